@@ -2,7 +2,6 @@
 // Integers that never sit in memory as their plain value, so a memory scanner cannot find a coin
 // count by searching for it. They read and write as ordinary integers and are stored as plain
 // numbers (Get/Set for the JSON layer).
-#include <compare>
 #include <cstdint>
 #include <type_traits>
 
@@ -34,6 +33,7 @@ public:
         mask_ = static_cast<Bits>(NewIntegerMask());
         masked_ = static_cast<Bits>(static_cast<Bits>(value) ^ mask_);
     }
+    /// Comparisons and arithmetic go through the plain value.
     operator T() const { return Get(); }  // NOLINT: implicit on purpose
 
     // Arithmetic wraps like the unsigned type, so an overflow is defined rather than undefined.
@@ -54,11 +54,6 @@ public:
         --*this;
         return old;
     }
-
-    friend bool operator==(const MaskedInt& a, const MaskedInt& b) { return a.Get() == b.Get(); }
-    friend std::strong_ordering operator<=>(const MaskedInt& a, const MaskedInt& b) { return a.Get() <=> b.Get(); }
-    friend bool operator==(const MaskedInt& a, T b) { return a.Get() == b; }
-    friend std::strong_ordering operator<=>(const MaskedInt& a, T b) { return a.Get() <=> b; }
 
 private:
     MaskedInt& Apply(Bits bits) {

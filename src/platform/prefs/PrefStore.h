@@ -16,8 +16,9 @@ struct PrefStoreOptions {
     std::int64_t maxPages = 0;
 };
 
-/// Each key holds one value of one kind. A Get of another kind than the stored one (GetInt on a
-/// text, GetFloat on an integer...) returns the default, as an absent key does; HasKey is true.
+/// Used from the main thread. Each key holds one value of one kind: a Get of another kind than
+/// the stored one (GetInt on a text, GetFloat on an integer...) returns the default, as an absent
+/// key does, while HasKey is true.
 class PrefStore {
 public:
     /// Opens `<dataFolder>/<fileName>`, creating the folder and the file when needed. A file that

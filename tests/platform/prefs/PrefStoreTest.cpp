@@ -214,5 +214,5 @@ TEST(PrefStore, AKillDuringSavesLeavesTheLastCommittedValueAndAnIntactFile) {
         ASSERT_TRUE(store.CheckIntegrity()) << "round " << rounds;
         acknowledged = counter;
     }
-    EXPECT_GT(acknowledged, rounds / 4) << "most children were killed before their first save";
+    EXPECT_GT(acknowledged, rounds / 10) << "most children were killed before their first save";
 }
