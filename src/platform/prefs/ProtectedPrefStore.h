@@ -1,0 +1,84 @@
+#pragma once
+// The protected preference store: the plain store's interface, with every value enciphered and
+// authenticated under this install's random key (libsodium XChaCha20-Poly1305, the key's name
+// bound in, so a value moved to another key does not read). The key lives in its own file of the
+// data folder, readable only by the user.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+class InstallKey;
+class PrefTable;
+
+enum class ProtectedStatus {
+    Absent,   ///< no value under the key, or one of another kind
+    Value,    ///< read and authenticated
+    Damaged,  ///< stored but unreadable: changed, cut, moved from another key or another install's
+};
+
+/// What a read found. A damaged value comes with its stored bytes, so the caller can keep it aside.
+template <class T>
+struct ProtectedRead {
+    using Status = ProtectedStatus;
+    Status status = Status::Absent;
+    T value{};
+    std::vector<std::uint8_t> storedBytes;
+};
+
+struct ProtectedPrefStoreOptions {
+    std::string fileName = "protected.sqlite";
+    std::string keyFileName = "protected.key";
+    /// Caps the file's size in SQLite pages (0: no cap).
+    std::int64_t maxPages = 0;
+};
+
+class ProtectedPrefStore {
+public:
+    /// Opens the store and its key file in `dataFolder`, making a key on first use. When the key
+    /// file is missing but values exist, that is logged, a new key is made for new values and the
+    /// old ones read as damaged; the store never deletes them by itself.
+    explicit ProtectedPrefStore(const std::filesystem::path& dataFolder, ProtectedPrefStoreOptions options = {});
+    ~ProtectedPrefStore();
+    ProtectedPrefStore(const ProtectedPrefStore&) = delete;
+    ProtectedPrefStore& operator=(const ProtectedPrefStore&) = delete;
+
+    /// Each read of a damaged value logs an error line naming the key and the file.
+    ProtectedRead<std::string> ReadString(const std::string& key) const;
+    ProtectedRead<int> ReadInt(const std::string& key) const;
+    ProtectedRead<float> ReadFloat(const std::string& key) const;
+
+    /// The value, or the default when absent, of another kind, or damaged (logged).
+    std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetString(const std::string& key, const std::string& value);
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    /// True for damaged values too: something is stored there.
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    /// As PrefStore::Save; also fails when the key could not be written to its file, since the
+    /// values would be lost with it.
+    bool Save();
+    bool SetStringNow(const std::string& key, const std::string& value);
+
+    bool CheckIntegrity();
+    const std::string& Path() const;
+
+private:
+    enum class Kind : std::uint8_t { String = 1, Int = 2, Float = 3 };
+    template <class T> ProtectedRead<T> Read(const std::string& key, Kind kind) const;
+    void Write(const std::string& key, Kind kind, const std::vector<std::uint8_t>& payload);
+    bool CanSave() const;
+
+    std::unique_ptr<PrefTable> table_;
+    std::unique_ptr<InstallKey> key_;
+};
+
+}  // namespace vel
