@@ -15,18 +15,18 @@ namespace {
 
 enum class Kind { BasePercent, BaseAdd, TotalPercent, TotalAdd };
 
-struct ModSpec {
+struct ModDef {
     Kind kind;
     float value;
     bool stacks = true;
 };
 
-std::unique_ptr<StatModifier> Make(const ModSpec& spec) {
-    switch (spec.kind) {
-        case Kind::BasePercent: return std::make_unique<StatModBasePercent>(spec.value, spec.stacks);
-        case Kind::BaseAdd: return std::make_unique<StatModBaseAdd>(spec.value, spec.stacks);
-        case Kind::TotalPercent: return std::make_unique<StatModTotalPercent>(spec.value, spec.stacks);
-        case Kind::TotalAdd: return std::make_unique<StatModTotalAdd>(spec.value, spec.stacks);
+std::unique_ptr<StatModifier> Make(const ModDef& def) {
+    switch (def.kind) {
+        case Kind::BasePercent: return std::make_unique<StatModBasePercent>(def.value, def.stacks);
+        case Kind::BaseAdd: return std::make_unique<StatModBaseAdd>(def.value, def.stacks);
+        case Kind::TotalPercent: return std::make_unique<StatModTotalPercent>(def.value, def.stacks);
+        case Kind::TotalAdd: return std::make_unique<StatModTotalAdd>(def.value, def.stacks);
     }
     return nullptr;
 }
@@ -47,7 +47,7 @@ TEST(StatModifiable, ModifierKindsApplyInOrderWithTheStackingRule) {
     struct Case {
         std::string name;
         float base;
-        std::vector<ModSpec> mods;
+        std::vector<ModDef> mods;
         float expected;
     };
     const std::vector<Case> cases = {
@@ -72,8 +72,8 @@ TEST(StatModifiable, ModifierKindsApplyInOrderWithTheStackingRule) {
         StatModifiable stat;
         stat.StatBaseValue(c.base);
         std::vector<std::unique_ptr<StatModifier>> mods;
-        for (const ModSpec& spec : c.mods) {
-            mods.push_back(Make(spec));
+        for (const ModDef& def : c.mods) {
+            mods.push_back(Make(def));
             stat.AddModifier(*mods.back());
         }
         stat.UpdateModifiers();
