@@ -1,7 +1,6 @@
 #include "platform/audio/AudioConvert.h"
 
 #include <cmath>
-#include <memory>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -11,19 +10,20 @@
 namespace vel {
 
 std::vector<std::uint8_t> ConvertPcm(std::span<const std::uint8_t> data, PcmFormat from, PcmFormat to, std::string_view what) {
-    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-        SDL_NewAudioStream(from.sdlFormat, static_cast<Uint8>(from.channels), from.rate, to.sdlFormat,
-                           static_cast<Uint8>(to.channels), to.rate),
-        &SDL_FreeAudioStream);
-    if (!stream) throw AudioClipError(fmt::format("{}: cannot convert its samples: {}", what, SDL_GetError()));
-    if ((!data.empty() && SDL_AudioStreamPut(stream.get(), data.data(), static_cast<int>(data.size())) != 0) ||
-        SDL_AudioStreamFlush(stream.get()) != 0)
-        throw AudioClipError(fmt::format("{}: cannot convert its samples: {}", what, SDL_GetError()));
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
-    int got = out.empty() ? 0 : SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
-    if (got < 0) throw AudioClipError(fmt::format("{}: cannot convert its samples: {}", what, SDL_GetError()));
-    out.resize(static_cast<std::size_t>(got));
-    return out;
+    // A whole-buffer converter rather than SDL_AudioStream: the stream drops the last few
+    // milliseconds of a resampled sound on flush.
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, from.sdlFormat, static_cast<Uint8>(from.channels), from.rate, to.sdlFormat,
+                                  static_cast<Uint8>(to.channels), to.rate);
+    if (built < 0) throw AudioClipError(fmt::format("{}: cannot convert its samples: {}", what, SDL_GetError()));
+    std::vector<std::uint8_t> buffer(data.begin(), data.end());
+    if (built == 0 || data.empty()) return buffer;
+    cvt.len = static_cast<int>(data.size());
+    buffer.resize(data.size() * static_cast<std::size_t>(cvt.len_mult));
+    cvt.buf = buffer.data();
+    if (SDL_ConvertAudio(&cvt) != 0) throw AudioClipError(fmt::format("{}: cannot convert its samples: {}", what, SDL_GetError()));
+    buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
+    return buffer;
 }
 
 std::vector<float> ResampleForPitch(std::span<const float> samples, int channels, double pitch) {
