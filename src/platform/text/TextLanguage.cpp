@@ -14,7 +14,7 @@ struct LanguageInfo {
 constexpr std::array<LanguageInfo, 12> kInfo = {{
     {TextLanguage::English, "en", "en", "en", "Latn"},
     {TextLanguage::French, "fr", "fr", "fr", "Latn"},
-    {TextLanguage::Japanese, "ja", "ja", "ja", "Hani"},
+    {TextLanguage::Japanese, "ja", "ja", "ja@lb=strict", "Hani"},
     {TextLanguage::Korean, "ko", "ko", "ko", "Hang"},
     {TextLanguage::SimplifiedChinese, "zh-cn", "zh-cn", "zh_CN", "Hani"},
     {TextLanguage::TraditionalChinese, "zh-tw", "zh-tw", "zh_TW", "Hani"},

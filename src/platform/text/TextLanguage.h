@@ -27,7 +27,8 @@ TextLanguage TextLanguageFromTag(std::string_view tag);
 
 /// The language as fontconfig's FC_LANG understands it.
 std::string_view FontconfigLang(TextLanguage language);
-/// The ICU locale whose line-break rules apply ("th", "ja", "zh_TW", ...).
+/// The ICU locale whose line-break rules apply ("th", "zh_TW", ...). Japanese uses the strict
+/// rules: no line starts with a small kana or a prolonged sound mark either.
 std::string_view IcuLocale(TextLanguage language);
 /// ISO 15924 script HarfBuzz shapes the language's own letters with ("Latn", "Thai", ...).
 std::string_view ScriptTag(TextLanguage language);

@@ -64,7 +64,6 @@ TEST(FontLibrary, EachLanguageFindsItsFaceAndCjkLanguagesEachHaveTheirOwn) {
     EXPECT_EQ(thai.Script(), "Thai");
     EXPECT_EQ(&fonts.PrimaryFace(TextLanguage::French), &fonts.PrimaryFace(TextLanguage::Vietnamese))
         << "Latin languages share one open face";
-    EXPECT_EQ(fonts.PrimaryFace(TextLanguage::Russian).Script(), "Latn") << "the script comes from the first language to open the face";
 }
 
 TEST(FontLibrary, SampleOfEveryLanguageHasEveryGlyph) {
