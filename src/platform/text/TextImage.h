@@ -1,0 +1,19 @@
+#pragma once
+// Rendered text as plain pixels, for the caller to upload as a texture.
+#include <cstdint>
+#include <vector>
+
+namespace vel {
+
+/// RGBA8, straight (not premultiplied) alpha, rows top to bottom, no padding: the byte order
+/// of SDL_PIXELFORMAT_RGBA32. Empty (0×0, no pixels) when there is nothing to draw.
+struct TextImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    bool Empty() const { return width == 0 || height == 0; }
+    std::uint8_t Alpha(int x, int y) const { return pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; }
+    std::size_t Bytes() const { return pixels.size(); }
+};
+
+}  // namespace vel

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/TextRenderer.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/TextSamples.h"
+
+using namespace vel;
+
+namespace {
+
+struct TextRendererTest : ::testing::Test {
+    FontLibrary fonts;
+    TextRenderer renderer{fonts};
+};
+
+}  // namespace
+
+TEST_F(TextRendererTest, EveryLanguageDrawsItsSampleWithInkAndNoMissingGlyph) {
+    for (const auto& sample : test::SampleSentences()) {
+        const std::string tag(LanguageTag(sample.language));
+        TextStyle style;
+        style.language = sample.language;
+        style.pixelSize = 28;
+        style.color = {0.2f, 0.4f, 0.6f, 1.0f};
+        TextLayout layout = renderer.Layout(sample.text, style);
+        EXPECT_TRUE(layout.missing.empty()) << tag;
+        for (const auto& line : layout.lines)
+            for (const auto& run : line.runs)
+                for (const auto& cp : DecodeUtf8(std::string_view(layout.text).substr(run.begin, run.end - run.begin)))
+                    EXPECT_TRUE(run.face->Provides(cp.value)) << tag << ": U+" << std::hex << static_cast<unsigned>(cp.value);
+
+        TextImage image = renderer.Rasterize(layout, style);
+        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * image.height * 4) << tag;
+        test::InkBox ink = test::FindInk(image);
+        EXPECT_GT(ink.count, 200) << tag;
+        EXPECT_GT(ink.maxX - ink.minX, image.width / 2) << tag << ": ink should span the line";
+        // Straight alpha: every pixel carries the text colour, coverage only in alpha.
+        EXPECT_EQ(image.pixels[0], 51) << tag;
+        EXPECT_EQ(image.pixels[1], 102) << tag;
+        EXPECT_EQ(image.pixels[2], 153) << tag;
+    }
+}
+
+TEST_F(TextRendererTest, CjkLanguagesDrawTheSameCharactersWithTheirOwnGlyphs) {
+    // 直 and 骨 are classic cases where Japanese, Korean and both Chinese forms differ.
+    std::vector<std::vector<std::uint8_t>> images;
+    for (TextLanguage language : {TextLanguage::Japanese, TextLanguage::Korean, TextLanguage::SimplifiedChinese,
+                                  TextLanguage::TraditionalChinese}) {
+        TextStyle style;
+        style.language = language;
+        style.pixelSize = 48;
+        style.boxWidth = 200;
+        style.boxHeight = 80;
+        images.push_back(renderer.Rasterize("直骨化", style).pixels);
+    }
+    for (std::size_t a = 0; a < images.size(); ++a)
+        for (std::size_t b = a + 1; b < images.size(); ++b) EXPECT_NE(images[a], images[b]) << a << " vs " << b;
+}
+
+TEST_F(TextRendererTest, CacheHandsBackTheSameImageUntilSomethingChanges) {
+    TextStyle style;
+    style.pixelSize = 24;
+    auto first = renderer.Render("Coins: 120", style);
+    auto again = renderer.Render("Coins: 120", style);
+    EXPECT_EQ(first.get(), again.get()) << "unchanged text must not be drawn again";
+    EXPECT_EQ(renderer.Cache().Hits(), 1u);
+
+    std::vector<TextStyle> changed(6, style);
+    changed[0].color = Color::black();
+    changed[1].pixelSize = 25;
+    changed[2].language = TextLanguage::French;
+    changed[3].align = TextAlign::Right;
+    changed[3].boxWidth = 300;
+    changed[4].boxWidth = 300;
+    changed[5].verticalAlign = TextVerticalAlign::Bottom;
+    changed[5].boxHeight = 80;
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        EXPECT_NE(renderer.Render("Coins: 120", changed[i]).get(), first.get()) << "style change " << i;
+    EXPECT_NE(renderer.Render("Coins: 121", style).get(), first.get());
+    EXPECT_EQ(renderer.Render("Coins: 120", style).get(), first.get());
+}
+
+TEST(TextCache, EvictsTheLeastRecentlyUsedBeyondItsBudget) {
+    TextCache cache(1000, 2);
+    TextStyle style;
+    auto image = [](int w) {
+        auto i = std::make_shared<TextImage>();
+        i->width = w;
+        i->height = 1;
+        i->pixels.resize(w * 4);
+        return i;
+    };
+    cache.Store("a", style, image(10));
+    cache.Store("b", style, image(10));
+    EXPECT_NE(cache.Find("a", style), nullptr);  // a is now the most recent
+    cache.Store("c", style, image(10));
+    EXPECT_EQ(cache.Find("b", style), nullptr);
+    EXPECT_NE(cache.Find("a", style), nullptr);
+    EXPECT_NE(cache.Find("c", style), nullptr);
+
+    cache.Store("big", style, image(200));  // 800 bytes: the others go to stay within 1000
+    EXPECT_LE(cache.Bytes(), 1000u);
+    EXPECT_NE(cache.Find("big", style), nullptr);
+    EXPECT_EQ(cache.Size(), 2u);
+    cache.Store("huge", style, image(1000));  // over budget alone: kept, since it is about to be drawn
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_NE(cache.Find("huge", style), nullptr);
+}
+
+TEST_F(TextRendererTest, EmptyTextGivesAnEmptyImage) {
+    for (int box : {0, 200}) {
+        TextStyle style;
+        style.boxWidth = box;
+        style.boxHeight = box / 2;
+        style.wrap = true;
+        auto image = renderer.Render("", style);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Empty());
+        EXPECT_TRUE(image->pixels.empty());
+        EXPECT_TRUE(renderer.Layout("", style).lines.empty());
+    }
+    TextStyle style;
+    EXPECT_TRUE(renderer.Render("   ", style)->Empty()) << "only spaces: nothing to draw";
+    EXPECT_TRUE(renderer.Render("\n", style)->Empty());
+}
+
+TEST_F(TextRendererTest, AlignmentPlacesInkInTheBox) {
+    struct Case {
+        TextAlign align;
+        TextVerticalAlign vertical;
+        double expectX, expectY;  // where the ink's centre should be, as a fraction of the box
+    };
+    const std::vector<Case> cases = {
+        {TextAlign::Left, TextVerticalAlign::Top, 0.0, 0.0},
+        {TextAlign::Center, TextVerticalAlign::Middle, 0.5, 0.5},
+        {TextAlign::Right, TextVerticalAlign::Bottom, 1.0, 1.0},
+        {TextAlign::Center, TextVerticalAlign::Top, 0.5, 0.0},
+        {TextAlign::Right, TextVerticalAlign::Middle, 1.0, 0.5},
+    };
+    const int W = 400, H = 200;
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.pixelSize = 30;
+        style.boxWidth = W;
+        style.boxHeight = H;
+        style.align = c.align;
+        style.verticalAlign = c.vertical;
+        TextImage image = renderer.Rasterize("Hello", style);
+        ASSERT_EQ(image.width, W);
+        ASSERT_EQ(image.height, H);
+        test::InkBox ink = test::FindInk(image);
+        ASSERT_GT(ink.count, 0);
+        const int inkW = ink.maxX - ink.minX, inkH = ink.maxY - ink.minY;
+        const std::string what = "case x=" + std::to_string(c.expectX) + " y=" + std::to_string(c.expectY);
+        // Font bearings leave a few pixels beside the ink, and ascent and descent more above and below.
+        auto want = [](double fraction, int room, int ink) { return ink / 2.0 + fraction * (room - ink); };
+        EXPECT_NEAR(ink.minX + inkW / 2.0, want(c.expectX, W, inkW), 5) << what;
+        EXPECT_NEAR(ink.minY + inkH / 2.0, want(c.expectY, H, inkH), 15) << what;
+    }
+}
+
+TEST_F(TextRendererTest, WrappedParagraphKeepsEveryLineInsideTheBox) {
+    TextStyle style;
+    style.language = TextLanguage::Russian;
+    style.pixelSize = 22;
+    style.boxWidth = 220;
+    style.wrap = true;
+    style.align = TextAlign::Center;
+    const std::string text = "Съешь же ещё этих мягких французских булок, да выпей же чаю.";
+    TextLayout layout = renderer.Layout(text, style);
+    ASSERT_GE(layout.lines.size(), 3u);
+    TextImage image = renderer.Rasterize(layout, style);
+    EXPECT_EQ(image.width, 220);
+    EXPECT_EQ(image.height, layout.contentHeight);
+    // Each line's band of rows has ink.
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        int inkInBand = 0;
+        for (int y = layout.lines[i].baseline - 12; y < layout.lines[i].baseline; ++y)
+            for (int x = 0; x < image.width; ++x) inkInBand += image.Alpha(x, y) > 64;
+        EXPECT_GT(inkInBand, 20) << "line " << i;
+    }
+}
