@@ -8,6 +8,9 @@
 
 namespace vel {
 
+// In double: a float π puts a quarter turn's cosine 4e-8 off zero, enough to move an edge row.
+constexpr double DegToRad = 3.14159265358979323846 / 180.0;
+
 /// Maps a pixel centre into a y-up space where the stamp is a rotated rectangle.
 struct DestructibleMask::Frame {
     // pixel (px, py) → space: (a·px + b·py + tx, c·px + d·py + ty)
@@ -23,7 +26,7 @@ struct DestructibleMask::Frame {
     }
     static Frame Make(double a, double b, double c, double d, double tx, double ty, Vector2 centre, Vector2 size,
                       float angleDeg) {
-        double r = static_cast<double>(angleDeg) * Mathf::Deg2Rad;
+        double r = static_cast<double>(angleDeg) * DegToRad;
         return {a, b, c, d, tx, ty, centre.x, centre.y, size.x, size.y, std::cos(r), std::sin(r)};
     }
     /// Pixel position of a stamp corner, for the bounds only.
@@ -66,7 +69,7 @@ void DestructibleMask::StampWorld(const StampShape& shape, const SpritePlacement
                                   float angleDeg, float hardness) {
     // pixel → sprite local (centred, y up) → world
     double kx = static_cast<double>(sprite.size.x) / width_, ky = static_cast<double>(sprite.size.y) / height_;
-    double r = static_cast<double>(sprite.rotation) * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+    double r = static_cast<double>(sprite.rotation) * DegToRad, cs = std::cos(r), sn = std::sin(r);
     double lx0 = -sprite.size.x * 0.5, ly0 = sprite.size.y * 0.5;  // local position of pixel (0, 0)'s corner
     double a = cs * kx, b = sn * ky, c = sn * kx, d = -cs * ky;
     double tx = sprite.centre.x + cs * lx0 - sn * ly0, ty = sprite.centre.y + sn * lx0 + cs * ly0;
@@ -91,7 +94,11 @@ void DestructibleMask::StampFrame(const StampShape& shape, const Frame& frame, f
         for (int px = x0; px <= x1; ++px) {
             double cx = px + 0.5, cy = py + 0.5, u, v;
             frame.UV(frame.a * cx + frame.b * cy + frame.tx, frame.c * cx + frame.d * cy + frame.ty, u, v);
-            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            // Half-open [0, 1) with a little slack, so rounding in a turned stamp cannot move an
+            // edge row that lies exactly on pixel centres.
+            constexpr double slack = 1e-9;
+            if (u < -slack || u >= 1 - slack || v < -slack || v >= 1 - slack) continue;
+            u = std::clamp(u, 0.0, 1.0), v = std::clamp(v, 0.0, 1.0);
             float erase = hardness * static_cast<float>(shape.Sample(static_cast<float>(u), static_cast<float>(v))) / 255.0f;
             std::size_t i = static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(px);
             auto kept = static_cast<std::uint8_t>(std::lround(mask_[i] * (1.0f - erase)));
