@@ -68,6 +68,7 @@ struct SdlRenderDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<std::uint32_t, TexturePtr> textures;
     bool masksOnRenderer = false;
+    bool softwareRenderer = false;
 
     // The open masked group.
     bool grouping = false;
@@ -93,6 +94,13 @@ struct SdlRenderDevice::Impl {
         if (q.flipY != (q.size.y < 0)) flip |= SDL_FLIP_VERTICAL;
         float w = std::fabs(q.size.x), h = std::fabs(q.size.y);
         SDL_FRect dst{q.center.x - w * 0.5f, q.center.y - h * 0.5f, w, h};
+        // The software renderer's filtered rotation costs about 0.8 ms a quad at 720x1280, the
+        // unfiltered one a fifth of that; the baked edges are already soft, so it looks the same.
+        if (softwareRenderer) SDL_SetTextureScaleMode(texture, q.rotation == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (q.rotation == 0 && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer, texture, nullptr, &dst);  // skips the rotation pass
+            return;
+        }
         // SDL turns clockwise on a y-down screen; ours turns the way the world does.
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -q.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
@@ -173,6 +181,8 @@ bool SdlRenderDevice::MasksOnRenderer() const { return impl_->masksOnRenderer; }
 
 void SdlRenderDevice::Attach(SDL_Renderer* renderer) {
     impl_->renderer = renderer;
+    SDL_RendererInfo info{};
+    impl_->softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     TexturePtr probe(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1));
     impl_->masksOnRenderer = probe && SDL_RenderTargetSupported(renderer) &&
                              SDL_SetTextureBlendMode(probe.get(), CutMode(MaskInteraction::VisibleInside)) == 0 &&
