@@ -1,0 +1,18 @@
+#include "platform/render/RenderView.h"
+
+#include <algorithm>
+
+namespace vel {
+
+RenderView RenderView::Letterboxed(int outputWidth, int outputHeight) {
+    RenderView view;
+    view.outputWidth = std::max(outputWidth, 1);
+    view.outputHeight = std::max(outputHeight, 1);
+    float scale = std::min(static_cast<float>(view.outputWidth) / kReferenceWidth,
+                           static_cast<float>(view.outputHeight) / kReferenceHeight);
+    float w = kReferenceWidth * scale, h = kReferenceHeight * scale;
+    view.viewport = {std::floor((view.outputWidth - w) * 0.5f), std::floor((view.outputHeight - h) * 0.5f), w, h};
+    return view;
+}
+
+}  // namespace vel
