@@ -46,6 +46,10 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
     engine().scheduler().Invoke(*this, std::string(method), delay, rate);
 }
 
+void Component::InvokeRealtime(std::string_view method, float delay, float rate) {
+    engine().scheduler().Invoke(*this, std::string(method), delay, rate, true);
+}
+
 void Component::CancelInvoke() { engine().scheduler().Cancel(*this); }
 
 void Component::CancelInvoke(std::string_view method) { engine().scheduler().Cancel(*this, method); }

@@ -66,6 +66,8 @@ public:
     // Named-method scheduler (scaled time).
     void Invoke(std::string_view method, float delay);
     void InvokeRepeating(std::string_view method, float delay, float rate);
+    /// The same on real time, which goes on while the time scale is 0.
+    void InvokeRealtime(std::string_view method, float delay, float rate = -1);
     void CancelInvoke();
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;

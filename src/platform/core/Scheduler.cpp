@@ -8,10 +8,11 @@
 
 namespace vel {
 
-void Scheduler::Invoke(Component& target, std::string method, float delay, float rate) {
+void Scheduler::Invoke(Component& target, std::string method, float delay, float rate, bool realTime) {
     if (target.IsDestroyed()) return;
-    double due = engine_.time().time + std::max(0.0f, delay);
-    entries_.push_back({nextId_++, Ref<Component>(&target), &target, std::move(method), due, rate});
+    double now = realTime ? engine_.time().realtime : engine_.time().time;
+    double due = now + std::max(0.0f, delay);
+    entries_.push_back({nextId_++, Ref<Component>(&target), &target, std::move(method), due, rate, realTime});
 }
 
 void Scheduler::Cancel(const Component& target) {
@@ -31,12 +32,14 @@ bool Scheduler::IsInvoking(const Component& target, std::string_view method) con
 }
 
 void Scheduler::Step() {
-    double now = engine_.time().time + 1e-6;
+    double scaledNow = engine_.time().time + 1e-6;
+    double realNow = engine_.time().realtime + 1e-6;
     // Entries added by a call wait for the next pass; a repeating entry catches up on missed periods.
     std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         int guard = 0;
-        while (i < entries_.size() && !entries_[i].cancelled && entries_[i].target && entries_[i].due <= now && guard++ < 1000) {
+        while (i < entries_.size() && !entries_[i].cancelled && entries_[i].target &&
+               entries_[i].due <= (entries_[i].realTime ? realNow : scaledNow) && guard++ < 1000) {
             Entry& e = entries_[i];
             bool repeating = e.rate > 0;
             if (repeating) e.due += e.rate;

@@ -15,8 +15,9 @@ class Scheduler {
 public:
     explicit Scheduler(Engine& engine) : engine_(engine) {}
 
-    /// Scaled seconds; a repeating entry fires first after `delay`, then every `rate`.
-    void Invoke(Component& target, std::string method, float delay, float rate = -1);
+    /// Scaled seconds (real seconds with `realTime`); a repeating entry fires first after `delay`,
+    /// then every `rate`.
+    void Invoke(Component& target, std::string method, float delay, float rate = -1, bool realTime = false);
     void Cancel(const Component& target);
     void Cancel(const Component& target, std::string_view method);
     bool IsInvoking(const Component& target, std::string_view method) const;
@@ -31,6 +32,7 @@ private:
         std::string method;
         double due;
         float rate;  // < 0: once
+        bool realTime = false;
         bool cancelled = false;
     };
     Engine& engine_;
