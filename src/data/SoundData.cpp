@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 
 #include "data/TableImportError.h"
