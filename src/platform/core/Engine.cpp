@@ -51,15 +51,17 @@ Engine::~Engine() {
     FlushDestruction();
     routines_.reset();
     hooks_.clear();
-    {
-        std::vector<std::shared_ptr<void>> order;
+    // Newest first; the older statics stay reachable while a newer one is torn down.
+    while (true) {
+        std::shared_ptr<void> last;
         {
             std::lock_guard lock(staticsMutex_);
-            order.swap(staticsOrder_);
+            if (staticsOrder_.empty()) break;
+            last = std::move(staticsOrder_.back());
+            staticsOrder_.pop_back();
+            std::erase_if(statics_, [&](const auto& entry) { return entry.second == last; });
         }
-        while (!order.empty()) order.pop_back();
-        std::lock_guard lock(staticsMutex_);
-        statics_.clear();
+        last.reset();
     }
     objects_.clear();
     currentEngine = nullptr;
