@@ -215,6 +215,7 @@ void ReadField(const json& value, const FieldRef& ref, const FieldReadOptions& o
             [&](const field::List& f) {
                 if (value.is_null()) return f.resize(0);
                 if (!value.is_array()) WrongKind(path, "a list", value);
+                f.resize(0);  // the list is replaced: elements start from their defaults
                 f.resize(value.size());
                 for (std::size_t i = 0; i < value.size(); ++i) {
                     FieldRef element = Capture([&](FieldCollector& c) { f.visitElement(c, i); });
