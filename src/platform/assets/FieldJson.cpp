@@ -1,5 +1,7 @@
 #include "platform/assets/FieldJson.h"
 
+#include "platform/render/ColorJson.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -100,13 +102,6 @@ std::vector<float> Components(const json& value, std::size_t minCount, std::size
     WrongKind(path, expected, value);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 class MemberReader final : public FieldVisitor {
 public:
     MemberReader(const json& object, const FieldReadOptions& options, const std::string& prefix)
@@ -132,17 +127,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<Color> ParseHexColor(std::string_view text) {
-    if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9)) return std::nullopt;
-    float parts[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        int hi = HexDigit(text[1 + i * 2]), lo = HexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return Color(parts[0], parts[1], parts[2], parts[3]);
-}
 
 void ReadFields(const json& object, const std::function<void(FieldVisitor&)>& fields, const FieldReadOptions& options,
                 const std::string& prefix) {

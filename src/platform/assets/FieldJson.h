@@ -63,7 +63,5 @@ public:
     std::vector<std::pair<std::string, FieldRef>> fields;
 };
 
-/// "#rrggbb" or "#rrggbbaa"; nullopt when the text is not a colour.
-std::optional<Color> ParseHexColor(std::string_view text);
 
 }  // namespace vel
