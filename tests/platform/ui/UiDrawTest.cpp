@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/CanvasGroup.h"
@@ -90,4 +93,25 @@ TEST_F(UiDrawTest, LogViewerShowsTheLastLinesColouredByLevel) {
     viewer.Toggle();
     engine().RunFrames(1);
     EXPECT_TRUE(device->quads.empty());
+}
+
+TEST_F(UiDrawTest, ImageSpritesComeFromShapeOrBitmapAssetsAndBadPathsAreNamed) {
+    auto root = engine().dataDir() / "assets";
+    std::filesystem::create_directories(root / "Sprites");
+    std::ofstream(root / "Sprites" / "Coin.json") << R"({"shape":"circle","fill":"#ffcc00"})";
+    std::ofstream(root / "Sprites" / "Bad.json") << R"({"shape":"hexagon"})";
+    engine().AddAssetRoot(root);
+
+    Image& coin = MakeImage("Coin", {100, 100}, {64, 64});
+    coin.sprite = {"Sprites/Coin"};
+    Image& bad = MakeImage("Bad", {200, 100}, {64, 64});
+    bad.sprite = {"Sprites/Bad"};
+    Image& escape = MakeImage("Escape", {300, 100}, {64, 64});
+    escape.sprite = {"../secrets"};
+    engine().RunFrames(2);
+
+    ASSERT_EQ(device->quads.size(), 1u) << "only the coin can be drawn";
+    EXPECT_EQ(device->quads[0].size, (Vector2{64, 64}));
+    EXPECT_EQ(Errors("Bad.json"), 1u) << "once per path, naming the file";
+    EXPECT_EQ(Errors("sprite '../secrets': only relative asset paths"), 1u);
 }
