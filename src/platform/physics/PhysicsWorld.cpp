@@ -285,6 +285,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             Collider2D& self = side == 0 ? *e.a : *e.b;
             Collider2D& other = side == 0 ? *e.b : *e.a;
             float sign = side == 0 ? -1.0f : 1.0f;  // normals point from the other collider toward this one
+            // and the relative velocity is the other's minus this one's
             Collision2D collision;
             collision.collider = &other;
             collision.otherCollider = &self;
@@ -292,7 +293,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
             collision.gameObject = &other.gameObject();
             collision.transform = &other.transform();
             for (const ContactPoint2D& p : e.points) collision.contacts.push_back({p.point, p.normal * sign, p.separation});
-            collision.relativeVelocity = e.relativeVelocity * sign;
+            collision.relativeVelocity = e.relativeVelocity * -sign;
             SendToSide(self, method, [&](Component& c) {
                 enter ? c.OnCollisionEnter2D(collision) : c.OnCollisionExit2D(collision);
             });
