@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -206,6 +207,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Event> stepEvents;
     std::size_t nextEvent = 0;  // the first step event not delivered yet
     std::uint64_t layersVersion = 0;
+    struct Entering {
+        std::pair<Collider2D*, Collider2D*> key;
+        Collider2D* first;  // the side told first
+        int stage;          // 0 while the first side hears it, 1 for the second
+        bool cancelled;
+    };
+    std::vector<Entering> entering;  // enters being sent, innermost last
+    std::set<std::pair<Collider2D*, Collider2D*>> unheard;  // pairs whose enter was dropped
     b2World world{b2Vec2(0, -9.81f)};  // last: goes first, while the listener still exists
 
     Impl() {
@@ -271,17 +280,46 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     /// Sends one event to the components of both sides; the second side hears it with mirrored normals.
+    static bool IsEnter(const Event& e) { return e.kind == Event::CollisionEnter || e.kind == Event::TriggerEnter; }
+
+    /// An enter on its way to both sides. When a receiver ends the contact meanwhile, the side
+    /// that has not heard the enter hears neither it nor the exit; no one hears an exit first.
     void Deliver(const Event& e) {
+        if (!IsEnter(e)) return Send(e, 2);
+        entering.push_back({Key(e.a, e.b), e.a, 0, false});
+        std::size_t mine = entering.size() - 1;
+        Send(e, 1);
+        entering[mine].stage = 1;
+        if (!entering[mine].cancelled) Send(e, 2, 1);
+        entering.pop_back();
+    }
+
+    /// An exit found outside the step (a body or collider left, a type changed).
+    void DeliverEnded(const Event& e) {
+        auto key = Key(e.a, e.b);
+        for (Entering& in : entering)
+            if (in.key == key && !in.cancelled && in.stage == 0) {
+                in.cancelled = true;
+                Event first = e;
+                first.a = in.first;
+                first.b = in.first == e.a ? e.b : e.a;
+                return Send(first, 1);
+            }
+        if (unheard.erase(key) > 0) return;
+        Deliver(e);
+    }
+
+    void Send(const Event& e, int sides, int first = 0) {
         if (e.kind == Event::TriggerEnter || e.kind == Event::TriggerExit) {
             const char* method = e.kind == Event::TriggerEnter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
             bool enter = e.kind == Event::TriggerEnter;
-            SendToSide(*e.a, method, [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
-            SendToSide(*e.b, method, [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
+            if (first == 0) SendToSide(*e.a, method, [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.b) : c.OnTriggerExit2D(*e.b); });
+            if (sides == 2) SendToSide(*e.b, method, [&](Component& c) { enter ? c.OnTriggerEnter2D(*e.a) : c.OnTriggerExit2D(*e.a); });
             return;
         }
         bool enter = e.kind == Event::CollisionEnter;
         const char* method = enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
-        for (int side = 0; side < 2; ++side) {
+        for (int side = first; side < sides; ++side) {
             Collider2D& self = side == 0 ? *e.a : *e.b;
             Collider2D& other = side == 0 ? *e.b : *e.a;
             float sign = side == 0 ? -1.0f : 1.0f;  // normals point from the other collider toward this one
@@ -311,12 +349,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     }
 
     /// Step events about a collider that leaves the world go out now, while it still exists.
+    /// Enters not yet sent are dropped, with the exits that removal brings for them.
     void DeliverPendingOf(const Collider2D* c) {
         for (std::size_t i = nextEvent; i < stepEvents.size();) {
             if (stepEvents[i].a != c && stepEvents[i].b != c) { ++i; continue; }
             Event e = std::move(stepEvents[i]);
             stepEvents.erase(stepEvents.begin() + static_cast<std::ptrdiff_t>(i));
-            Deliver(e);
+            if (IsEnter(e)) unheard.insert(Key(e.a, e.b));
+            else DeliverEnded(e);
         }
     }
 };
@@ -433,7 +473,7 @@ void PhysicsWorld::Mutate(const std::function<void()>& change) {
     impl_->sink = &ended;
     change();
     impl_->sink = saved;
-    for (const Event& e : ended) impl_->Deliver(e);
+    for (const Event& e : ended) impl_->DeliverEnded(e);
 }
 
 // ---------------------------------------------------------------- bodies
@@ -553,6 +593,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
     std::erase(impl_->colliders, &c);
     for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
         it = (it->first.first == &c || it->first.second == &c) ? impl_->pairs.erase(it) : std::next(it);
+    std::erase_if(impl_->unheard, [&](const auto& key) { return key.first == &c || key.second == &c; });
     if (rb) ApplyMass(*rb);
 }
 

@@ -129,12 +129,16 @@ TEST_F(PhysicsTest, DestroyingAnObjectMidContactSendsItNothingAndLaterContactsGo
     groundLog.onEnter = [&](const Collision2D& c) {
         if (c.gameObject->name() == "first") engine().Destroy(c.gameObject);
     };
-    std::string otherName;
-    firstLog.onEnter = [&](const Collision2D& c) { otherName = c.gameObject->name(); };
+    Calls firstCalls;  // the recorder itself goes with its object
+    int whileDestroyed = 0;
+    firstLog.watch = [&](const std::string& call, bool destroyed) {
+        firstCalls.push_back(call);
+        whileDestroyed += destroyed;
+    };
 
     Seconds(1);
-    EXPECT_EQ(firstLog.callsWhileDestroyed, 0);
-    EXPECT_LE(firstLog.calls.size(), 1u);  // its enter, only if it came before the ground's
+    EXPECT_EQ(whileDestroyed, 0);
+    EXPECT_LE(firstCalls.size(), 1u);  // its enter, only if it came before the ground's
     EXPECT_EQ(groundLog.calls, (Calls{"enter:first", "exit:first"}));  // the exit when the body left
     EXPECT_EQ(engine().Find("first"), nullptr);
 
@@ -209,4 +213,28 @@ TEST_F(PhysicsTest, BadValuesAreRefusedWithALineNamingTheObject) {
     EXPECT_EQ(Errors("'rock'"), 1u);
     EXPECT_EQ(Errors("'plank'"), 1u);
     EXPECT_EQ(Errors("'Nowhere'"), 1u);
+}
+
+TEST_F(PhysicsTest, ContactEndedByAReceiverIsNeverHeardBeforeItsBegin) {
+    struct Case {
+        const char* what;
+        bool groundReacts;  // else the ball reacts to its own contact
+    };
+    for (Case c : {Case{"the ground hides the ball", true}, Case{"the ball hides itself", false}}) {
+        SCOPED_TRACE(c.what);
+        BoxCollider2D& ground = Box("ground", {0, 0, 0}, {6, 1});
+        Rigidbody2D& ball = Ball("ball", {0, 2, 0});
+        auto& groundLog = Recorder(ground);
+        auto& ballLog = Recorder(ball);
+        (c.groundReacts ? groundLog : ballLog).onEnter = [&](const Collision2D&) { ball.gameObject().SetActive(false); };
+        Seconds(1);
+        for (const Calls* calls : {&groundLog.calls, &ballLog.calls})
+            EXPECT_TRUE(calls->empty() || *calls == (Calls{calls->front(), "exit:" + calls->front().substr(6)}))
+                << ::testing::PrintToString(*calls);
+        EXPECT_EQ(c.groundReacts ? groundLog.calls : ballLog.calls,
+                  (Calls{c.groundReacts ? "enter:ball" : "enter:ground", c.groundReacts ? "exit:ball" : "exit:ground"}));
+        engine().Destroy(&ground.gameObject());
+        engine().Destroy(&ball.gameObject());
+        engine().FlushDestruction();
+    }
 }

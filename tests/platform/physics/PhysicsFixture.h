@@ -24,9 +24,13 @@ struct ContactRecorder : Component {
     int callsWhileDestroyed = 0;
     std::vector<Collision2D> enters;  // pointers inside are only good during the call
     std::function<void(const Collision2D&)> onEnter;
+    /// Sees every call too, for tests that outlive the recorder.
+    std::function<void(const std::string& call, bool destroyed)> watch;
 
     void Note(std::string call) {
-        if (IsDestroyed() || gameObject().IsDestroyed()) ++callsWhileDestroyed;
+        bool destroyed = IsDestroyed() || gameObject().IsDestroyed();
+        if (destroyed) ++callsWhileDestroyed;
+        if (watch) watch(call, destroyed);
         calls.push_back(std::move(call));
     }
     void OnCollisionEnter2D(const Collision2D& c) override {
