@@ -3,25 +3,20 @@
 #include <algorithm>
 
 #include "platform/audio/MixerDevice.h"
-#include "platform/audio/NullDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AudioSource.h"
 
 namespace vel {
-namespace {
 
-// Asset paths name files under a root: nothing absolute and no way out of it.
-bool IsAssetPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    for (const auto& part : std::filesystem::path(path))
-        if (part == "..") return false;
-    return true;
-}
-
-}  // namespace
-
-std::shared_ptr<const AudioClip> AudioClipAssetTraits::Load(const std::filesystem::path& file, std::string_view) {
-    return AudioClip::Load(file);
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::path& file, std::string_view assetPath) {
+    try {
+        // Clips are immutable once made; the cache hands them out as the asset type.
+        return std::const_pointer_cast<AudioClip>(AudioClip::Load(file));
+    } catch (const AudioClipError& e) {
+        Log::Errorf("Audio: cannot load the clip {}: {}", assetPath, e.what());
+        return nullptr;
+    }
 }
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
@@ -32,7 +27,7 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
 
 void AudioSystem::Attach(Engine& engine) {
     engine_ = &engine;
-    device_ = std::make_unique<NullDevice>();
+    device_ = std::make_unique<NullAudioDevice>();
     engine.AddPhaseHook(FramePhase::Input, [this] { Advance(engine_->time().unscaledDeltaTime); });
 }
 
@@ -42,7 +37,7 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     for (AudioSource* s : sources_) s->ForgetVoices();
-    device_ = device ? std::move(device) : std::make_unique<NullDevice>();
+    device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
 }
 
 void AudioSystem::OpenMixer() {
@@ -50,34 +45,14 @@ void AudioSystem::OpenMixer() {
         SetDevice(MixerDevice::Open());
     } catch (const AudioDeviceError& e) {
         Log::Warningf("{}; sounds play silently on the null device", e.what());
-        SetDevice(std::make_unique<NullDevice>());
+        SetDevice(std::make_unique<NullAudioDevice>());
     }
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPath) {
-    if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
-    if (!IsAssetPath(assetPath)) {
-        Log::Errorf("Audio: '{}' is not an asset path (relative, without '..')", assetPath);
-        return nullptr;
-    }
-    std::vector<std::filesystem::path> roots =
-        engine_ ? engine_->assetRoots() : std::vector<std::filesystem::path>{};
-    for (const auto& root : roots) {
-        for (std::string_view ext : AudioClipAssetTraits::extensions) {
-            std::filesystem::path file = root / (std::string(assetPath) + std::string(ext));
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(file, ec)) continue;
-            try {
-                auto clip = AudioClipAssetTraits::Load(file, assetPath);
-                clips_.emplace(std::string(assetPath), clip);
-                return clip;
-            } catch (const AudioClipError& e) {
-                Log::Errorf("Audio: cannot load the clip {}: {}", assetPath, e.what());
-                return nullptr;
-            }
-        }
-    }
-    Log::Errorf("Audio: no clip {} (.wav or .json) under the asset roots", assetPath);
+    if (auto clip = Resources::Load<AudioClip>(assetPath)) return clip;
+    if (Resources::IsValidPath(assetPath) && !Resources::FindFile(assetPath, AssetTraits<AudioClip>::extensions))
+        Log::Errorf("Audio: no clip {} (.wav or .json) under the asset roots", assetPath);
     return nullptr;
 }
 

@@ -12,18 +12,18 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 
 namespace vel {
 
 class AudioSource;
 
-/// How an audio clip is found under an asset root: "Sounds/Win" is Sounds/Win.wav or a
-/// synthesis recipe Sounds/Win.json.
-struct AudioClipAssetTraits {
+/// `Resources::Load<AudioClip>("Sounds/Win")`: Sounds/Win.wav, else the synthesis recipe
+/// Sounds/Win.json. A bad file gives nothing and an error line naming it.
+template <> struct AssetTraits<AudioClip> {
     static constexpr std::array<std::string_view, 2> extensions{".wav", ".json"};
-    /// Throws AudioClipError naming the file.
-    static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string_view assetPath);
 };
 
 class AudioSystem {
@@ -39,8 +39,8 @@ public:
     /// SDL_mixer for the window; where even that cannot open, the null device, with a warning.
     void OpenMixer();
 
-    /// A clip by asset path ("Sounds/Win"), loaded once. Nothing, with an error line, when the
-    /// path is not a relative asset path, no root has the clip, or the file is bad.
+    /// Resources::Load<AudioClip>, but a path that has no clip is an error line too (a source
+    /// that names a clip means to play it).
     std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath);
 
     /// Advances the device and every source by `seconds` of real time (the Input phase calls it).
@@ -55,7 +55,6 @@ private:
     Engine* engine_ = nullptr;
     std::unique_ptr<AudioDevice> device_;
     std::vector<AudioSource*> sources_;
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
 };
 
 }  // namespace vel

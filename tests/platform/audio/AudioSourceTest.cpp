@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/NullDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/AudioSource.h"
@@ -27,7 +27,7 @@ protected:
         s.set_clip(std::move(clip));
         return s;
     }
-    NullDevice& device() { return dynamic_cast<NullDevice&>(AudioSystem::Of(engine()).device()); }
+    NullAudioDevice& device() { return dynamic_cast<NullAudioDevice&>(AudioSystem::Of(engine()).device()); }
 };
 
 TEST_F(AudioSourceTest, PlaysUntilTheClipWouldEnd) {
@@ -159,8 +159,8 @@ TEST_F(AudioSourceTest, BadClipPathsAreErrorsNamingThePath) {
     engine().AddAssetRoot(root);
     AudioSystem& audio = AudioSystem::Of(engine());
     struct Case { const char* path; const char* error; };
-    for (Case c : {Case{"Sounds/Missing", "no clip Sounds/Missing"}, Case{"../etc/passwd", "not an asset path"},
-                   Case{"/tmp/x", "not an asset path"}, Case{"Sounds/Broken", "Broken.json"}}) {
+    for (Case c : {Case{"Sounds/Missing", "no clip Sounds/Missing"}, Case{"../etc/passwd", "'../etc/passwd' refused"},
+                   Case{"/tmp/x", "'/tmp/x' refused"}, Case{"Sounds/Broken", "Broken.json"}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(audio.LoadClip(c.path), nullptr);
         EXPECT_EQ(Errors(c.error), 1u);
@@ -171,7 +171,7 @@ TEST_F(AudioSourceTest, ReplacingTheDeviceEndsWhatPlays) {
     AudioSource& s = MakeSource();
     s.loop = true;
     s.Play();
-    AudioSystem::Of(engine()).SetDevice(std::make_unique<NullDevice>());
+    AudioSystem::Of(engine()).SetDevice(std::make_unique<NullAudioDevice>());
     EXPECT_FALSE(s.isPlaying());
     s.Play();
     EXPECT_TRUE(s.isPlaying());
