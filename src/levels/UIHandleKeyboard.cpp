@@ -51,7 +51,8 @@ void UIHandleKeyboard::OnDestroy() {
 
 void UIHandleKeyboard::ClickButton(vel::Button* button) {
     if (!button) return;
-    auto it = std::find_if(_buttons.begin(), _buttons.end(), [&](const vel::Ref<vel::Button>& b) { return b.get() == button; });
+    auto it = std::find_if(_buttons.begin(), _buttons.end(),
+                           [&](const vel::Ref<vel::Button>& b) { return b.get() == button; });
     if (it == _buttons.end()) return;
     std::string text = (isClear ? std::string() : ShownText()) + std::to_string(it - _buttons.begin());
     if (text.size() > UIHandleDigits::kMaxDigits) return;  // the pad is full

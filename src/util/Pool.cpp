@@ -155,7 +155,8 @@ GameObject* Pool::MakeCopy(Vector3 position, Quaternion rotation) {
 }
 
 bool Pool::IsParked(const GameObject& obj) const {
-    return std::any_of(inactive.begin(), inactive.end(), [&](const vel::Ref<GameObject>& ref) { return ref.get() == &obj; });
+    return std::any_of(inactive.begin(), inactive.end(),
+                       [&](const vel::Ref<GameObject>& ref) { return ref.get() == &obj; });
 }
 
 void Pool::MakeContainer() { prefabContrainer = &vel::Engine::Current().CreateObject(name_ + "_pool"); }

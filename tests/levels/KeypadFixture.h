@@ -49,7 +49,8 @@ protected:
     void Edit(std::string_view field, const std::string& text) {
         ScriptedInput script;
         script.Tap(Centre(field));
-        for (std::size_t i = 0; i < At(field).GetComponent<InputField>()->text().size(); ++i) script.Key(KeyCode::Backspace);
+        std::size_t shown = At(field).GetComponent<InputField>()->text().size();
+        for (std::size_t i = 0; i < shown; ++i) script.Key(KeyCode::Backspace);
         Play(std::move(script.Type(text).Key(KeyCode::Return)));
     }
     void Play(ScriptedInput script) {
