@@ -11,12 +11,12 @@
 namespace {
 
 const std::regex& LineSplit() {
-    static const std::regex pattern(std::string(CSVReader::LINE_SPLIT_RE));
+    static const std::regex pattern{std::string(CSVReader::LINE_SPLIT_RE)};
     return pattern;
 }
 
 const std::regex& CellSplit() {
-    static const std::regex pattern(std::string(CSVReader::SPLIT_RE));
+    static const std::regex pattern{std::string(CSVReader::SPLIT_RE)};
     return pattern;
 }
 
