@@ -442,6 +442,12 @@ void Engine::NotifyFocus(bool focused) {
         if (!c->IsDestroyed() && c->awoken_) Guarded(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
 }
 
+void Engine::Fail(std::string message) {
+    Log::Error(message);
+    if (fatalError_.empty()) fatalError_ = std::move(message);
+    quitRequested_ = true;
+}
+
 void Engine::NotifyQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
