@@ -123,7 +123,7 @@ void AdNetworkSimulator::LoadInterstitial() {
 
 void AdNetworkSimulator::ShowInterstitial() {
     std::lock_guard lock(stateMutex_);
-    if (showing_) {
+    if (showing_ || interstitialOpening_) {
         Queue([](AdMediationEvents& e) { e.onInterstitialAdShowFailed.Raise(kAdShowing); });
         return;
     }
@@ -131,7 +131,14 @@ void AdNetworkSimulator::ShowInterstitial() {
         Queue([](AdMediationEvents& e) { e.onInterstitialAdShowFailed.Raise(kNoAds); });
         return;
     }
-    interstitialReady_ = false;  // ready until it opens
+    // The ad opens on the next frame; until then it still reads as ready.
+    interstitialOpening_ = true;
+    After(0, [this] { OpenInterstitial(); });
+}
+
+void AdNetworkSimulator::OpenInterstitial() {
+    interstitialOpening_ = false;
+    interstitialReady_ = false;
     if (NextInterstitial() == InterstitialOutcome::Fail) {
         Queue([](AdMediationEvents& e) { e.onInterstitialAdShowFailed.Raise(kPlaybackFailed); });
         return;
@@ -152,7 +159,7 @@ bool AdNetworkSimulator::IsRewardedVideoAvailable() const {
 
 void AdNetworkSimulator::ShowRewardedVideo() {
     std::lock_guard lock(stateMutex_);
-    if (showing_) {
+    if (showing_ || interstitialOpening_) {
         Queue([](AdMediationEvents& e) { e.onRewardedVideoAdShowFailed.Raise(kAdShowing); });
         return;
     }

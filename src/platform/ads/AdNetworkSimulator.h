@@ -103,6 +103,7 @@ private:
     void StartRewardedLoad();
     void FinishRewardedLoad();
     void CloseShowing();
+    void OpenInterstitial();
     bool Fills();
     RewardedOutcome NextRewarded();
     InterstitialOutcome NextInterstitial();
@@ -131,7 +132,7 @@ private:
     std::uint64_t timedOrder_ = 0;
     std::vector<Timed> timed_;
     bool rewardedAvailable_ = false, rewardedLoading_ = false;
-    bool interstitialReady_ = false, interstitialLoading_ = false;
+    bool interstitialReady_ = false, interstitialLoading_ = false, interstitialOpening_ = false;
     int interstitialLoadRequests_ = 0;
     std::optional<Showing> showing_;
     bool bannerShown_ = false;

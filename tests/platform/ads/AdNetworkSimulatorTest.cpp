@@ -195,8 +195,9 @@ TEST_F(AdSimulatorTest, InterstitialLoadsAfterItsDelayStaysReadyUntilShownAndClo
     recorded().Take();
 
     sim().ShowInterstitial();
-    EXPECT_FALSE(sim().IsInterstitialReady());
+    EXPECT_TRUE(sim().IsInterstitialReady()) << "ready until it opens, on the next frame";
     Run(0.5);
+    EXPECT_FALSE(sim().IsInterstitialReady());
     EXPECT_TRUE(sim().IsShowing());
     Run(0.6);
     EXPECT_FALSE(sim().IsShowing());
@@ -214,6 +215,7 @@ TEST_F(AdSimulatorTest, InterstitialLoadsAfterItsDelayStaysReadyUntilShownAndClo
     Run(0.6);
     sim().ScriptInterstitial({InterstitialOutcome::Fail});
     sim().ShowInterstitial();
+    Run(0.1);
     AdSimulatorOptions options = sim().Options();
     options.fillRate = 0;
     sim().SetOptions(options);
