@@ -1,0 +1,193 @@
+#include "platform/scene/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Methods.h"
+#include "platform/core/Registry.h"
+#include "platform/scene/SkeletonRenderer.h"
+#include "platform/scene/SpriteRenderer.h"
+
+VEL_REGISTER_COMPONENT(vel::Animator);
+
+namespace vel {
+
+float ApplyEase(Ease ease, float t) {
+    t = Mathf::Clamp01(t);
+    constexpr float kBack = 1.70158f, kBackInOut = kBack * 1.525f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InSine: return 1 - std::cos(t * Mathf::PI / 2);
+        case Ease::OutSine: return std::sin(t * Mathf::PI / 2);
+        case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1) / 2;
+        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::OutBack: return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
+        case Ease::InOutBack:
+            return t < 0.5f ? std::pow(2 * t, 2.0f) * ((kBackInOut + 1) * 2 * t - kBackInOut) / 2
+                            : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
+        case Ease::OutBounce: {
+            constexpr float n = 7.5625f, d = 2.75f;
+            if (t < 1 / d) return n * t * t;
+            if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
+            if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+            t -= 2.625f / d;
+            return n * t * t + 0.984375f;
+        }
+        case Ease::OutElastic:
+            if (t <= 0 || t >= 1) return t;
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * Mathf::PI / 3)) + 1;
+    }
+    return t;
+}
+
+namespace {
+
+template <class Key> auto Sample(const std::vector<Key>& keys, float t) {
+    // Keys are in time order; before the first and after the last the value holds.
+    if (t <= keys.front().time) return keys.front().value;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const Key& a = keys[i];
+        const Key& b = keys[i + 1];
+        if (t < b.time) {
+            float span = b.time - a.time;
+            float e = ApplyEase(a.ease, span > 0 ? (t - a.time) / span : 1);
+            return a.value + (b.value - a.value) * e;
+        }
+    }
+    return keys.back().value;
+}
+
+template <class Key> float LastTime(const std::vector<Key>& keys) { return keys.empty() ? 0 : keys.back().time; }
+
+template <class Key> void SortKeys(std::vector<Key>& keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+}
+
+}  // namespace
+
+float KeyframeClip::Length() const {
+    if (duration > 0) return duration;
+    return std::max({LastTime(scale), LastTime(alpha), LastTime(position)});
+}
+
+void KeyframeClip::Fields(FieldVisitor& f) {
+    f("name", name);
+    f("duration", duration);
+    f("loop", loop);
+    f("scale", scale);
+    f("alpha", alpha);
+    f("position", position);
+    f("onEnd", onEnd);
+}
+
+const KeyframeClip* Animator::current() const {
+    return playing_ >= 0 && playing_ < static_cast<int>(clips.size()) ? &clips[static_cast<std::size_t>(playing_)] : nullptr;
+}
+
+bool Animator::Play(std::string_view name) {
+    auto it = std::find_if(clips.begin(), clips.end(), [&](const KeyframeClip& c) { return c.name == name; });
+    if (it == clips.end()) {
+        Log::Errorf("{}: no clip named '{}'", Describe(), name);
+        return false;
+    }
+    SortKeys(it->scale);
+    SortKeys(it->alpha);
+    SortKeys(it->position);
+    playing_ = static_cast<int>(it - clips.begin());
+    time_ = 0;
+    Apply(*it, 0);
+    return true;
+}
+
+void Animator::Stop() { playing_ = -1; }
+
+void Animator::OnEnable() {
+    if (playOnEnable && !defaultClip.empty()) Play(defaultClip);
+}
+
+void Animator::Update() {
+    const KeyframeClip* clip = current();
+    if (!clip) return;
+    time_ += engine().time().deltaTime * speed;
+    float length = clip->Length();
+    if (time_ < length) {
+        Apply(*clip, time_);
+        return;
+    }
+    if (clip->loop && length > 0) {
+        time_ = std::fmod(time_, length);
+        Apply(*clip, time_);
+    } else {
+        time_ = length;
+        Apply(*clip, length);
+        playing_ = -1;
+    }
+    Finish(*clip);
+}
+
+void Animator::Apply(const KeyframeClip& clip, float t) {
+    Transform& tr = transform();
+    if (!clip.scale.empty()) tr.set_localScale(Sample(clip.scale, t));
+    if (!clip.position.empty()) tr.set_localPosition(Sample(clip.position, t));
+    if (clip.alpha.empty()) return;
+    float a = Sample(clip.alpha, t);
+    for (SpriteRenderer* s : gameObject().GetComponentsInChildren<SpriteRenderer>(true)) s->color.a = a;
+    for (SkeletonRenderer* s : gameObject().GetComponentsInChildren<SkeletonRenderer>(true)) {
+        s->color.a = a;
+        if (s->valid()) s->skeleton().color.a = a;
+    }
+}
+
+void Animator::Finish(const KeyframeClip& clip) {
+    // Copies: a call may play another clip, or change the clips.
+    std::vector<ClipCall> calls = clip.onEnd;
+    std::string name = clip.name;
+    for (const ClipCall& call : calls) {
+        if (IsDestroyed()) return;
+        Call(call);
+    }
+    if (onClipEnd && !IsDestroyed()) onClipEnd(name);
+}
+
+void Animator::Call(const ClipCall& call) {
+    GameObject* target = call.target ? call.target.get() : &gameObject();
+    if (call.target.IsDangling() || !target) {
+        Log::Errorf("{}: the object of the end call '{}' has been destroyed", Describe(), call.method);
+        return;
+    }
+    std::string wanted = ComponentRegistry::Normalize(call.component);
+    for (auto& c : target->components()) {
+        if (c->IsDestroyed()) continue;
+        std::string_view type = c->TypeName();
+        bool match = type == wanted || (type.size() > wanted.size() && type.ends_with(wanted) &&
+                                        type[type.size() - wanted.size() - 1] == '.');
+        if (!match) continue;
+        Component& component = *c;
+        engine().Guarded(component, call.method.c_str(), [&] { CallComponentMethod(component, call.method, {}); });
+        return;
+    }
+    Log::Errorf("{}: no component '{}' on '{}' for the end call '{}'", Describe(), call.component, target->Path(),
+                call.method);
+}
+
+void Animator::Fields(FieldVisitor& f) {
+    f("clips", clips);
+    f("defaultClip", defaultClip);
+    f("playOnEnable", playOnEnable);
+    f("speed", speed);
+}
+
+void Animator::Methods(MethodVisitor& m) {
+    m("Play", [this](const MethodArg& arg) { Play(ArgText(arg)); });
+    m("Stop", [this] { Stop(); });
+}
+
+}  // namespace vel

@@ -1,0 +1,106 @@
+#pragma once
+// Keyframe clips for objects without a skeleton (the result marks' "Appear"): named clips of
+// scale, alpha and local-position keys with easing, played by name or on enable, and methods
+// called when a clip ends.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+namespace vel {
+
+/// How a key moves to the next one.
+enum class Ease {
+    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
+    InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce, OutElastic,
+};
+/// Eased progress for t in 0..1.
+float ApplyEase(Ease ease, float t);
+
+struct ScalarKey {
+    float time = 0;  ///< seconds from the clip's start
+    float value = 0;
+    Ease ease = Ease::Linear;
+    void Fields(FieldVisitor& f) { f("time", time); f("value", value); f("ease", ease); }
+};
+
+struct VectorKey {
+    float time = 0;
+    Vector3 value;
+    Ease ease = Ease::Linear;
+    void Fields(FieldVisitor& f) { f("time", time); f("value", value); f("ease", ease); }
+};
+
+/// A method a clip calls: `method` of the `component` type on `target` (the animator's own
+/// object when unset).
+struct ClipCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string method;
+    void Fields(FieldVisitor& f) { f("target", target); f("component", component); f("method", method); }
+};
+
+struct KeyframeClip {
+    std::string name;
+    /// Seconds of one play; 0: the last key's time.
+    float duration = 0;
+    bool loop = false;
+    std::vector<VectorKey> scale;     ///< local scale
+    std::vector<ScalarKey> alpha;    ///< alpha of every sprite and skeleton on the object and below
+    std::vector<VectorKey> position;  ///< local position
+    /// Called at the end of every play (each loop of a looping clip).
+    std::vector<ClipCall> onEnd;
+
+    float Length() const;
+    void Fields(FieldVisitor& f);
+};
+
+class Animator : public Component {
+public:
+    std::vector<KeyframeClip> clips;
+    /// Played by OnEnable when `playOnEnable` (each time the object is shown).
+    std::string defaultClip;
+    bool playOnEnable = true;
+    float speed = 1;
+
+    /// Starts a clip from its beginning and applies its first frame. An unknown name logs one
+    /// error line and changes nothing.
+    bool Play(std::string_view name);
+    void Stop();
+    bool IsPlaying() const { return playing_ >= 0; }
+    /// The clip playing, or null.
+    const KeyframeClip* current() const;
+    /// Seconds into the current play.
+    float time() const { return time_; }
+    /// Code listeners at a clip's end, after its calls.
+    std::function<void(const std::string& clip)> onClipEnd;
+
+    void OnEnable() override;
+    void Update() override;
+    void Fields(FieldVisitor& f) override;
+    void Methods(MethodVisitor& m) override;
+
+private:
+    void Apply(const KeyframeClip& clip, float t);
+    void Finish(const KeyframeClip& clip);
+    void Call(const ClipCall& call);
+
+    int playing_ = -1;
+    float time_ = 0;
+};
+
+}  // namespace vel
+
+template <> struct vel::EnumNames<vel::Ease> {
+    static constexpr std::array<std::pair<std::string_view, vel::Ease>, 15> values{{
+        {"linear", vel::Ease::Linear}, {"inQuad", vel::Ease::InQuad}, {"outQuad", vel::Ease::OutQuad},
+        {"inOutQuad", vel::Ease::InOutQuad}, {"inCubic", vel::Ease::InCubic}, {"outCubic", vel::Ease::OutCubic},
+        {"inOutCubic", vel::Ease::InOutCubic}, {"inSine", vel::Ease::InSine}, {"outSine", vel::Ease::OutSine},
+        {"inOutSine", vel::Ease::InOutSine}, {"inBack", vel::Ease::InBack}, {"outBack", vel::Ease::OutBack},
+        {"inOutBack", vel::Ease::InOutBack}, {"outBounce", vel::Ease::OutBounce},
+        {"outElastic", vel::Ease::OutElastic},
+    }};
+};
