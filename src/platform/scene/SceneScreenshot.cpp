@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/core/Log.h"
-#include "platform/render/NullDevice.h"
 #include "platform/render/SoftwareDevice.h"
 #include "platform/scene/RenderSystem.h"
 
@@ -12,7 +11,7 @@ namespace vel {
 
 bool SaveSceneScreenshot(Engine& engine, const std::string& path) {
     RenderSystem& system = RenderSystem::Of(engine);
-    if (!system.device() || dynamic_cast<NullDevice*>(system.device()))
+    if (!system.device() || !system.device()->ReadPixels())
         system.SetDevice(std::make_unique<SoftwareDevice>(RenderView::kReferenceWidth, RenderView::kReferenceHeight));
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
