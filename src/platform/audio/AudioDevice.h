@@ -1,5 +1,5 @@
 #pragma once
-// Voices that play clips: SDL_mixer in the window (MixerDevice), simulated headless (NullDevice).
+// Voices that play clips: SDL_mixer in the window (MixerDevice), simulated headless (NullAudioDevice).
 #include <compare>
 #include <cstdint>
 #include <memory>

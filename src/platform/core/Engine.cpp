@@ -51,15 +51,17 @@ Engine::~Engine() {
     FlushDestruction();
     routines_.reset();
     hooks_.clear();
-    {
-        std::vector<std::shared_ptr<void>> order;
+    // Newest first; the older statics stay reachable while a newer one is torn down.
+    while (true) {
+        std::shared_ptr<void> last;
         {
             std::lock_guard lock(staticsMutex_);
-            order.swap(staticsOrder_);
+            if (staticsOrder_.empty()) break;
+            last = std::move(staticsOrder_.back());
+            staticsOrder_.pop_back();
+            std::erase_if(statics_, [&](const auto& entry) { return entry.second == last; });
         }
-        while (!order.empty()) order.pop_back();
-        std::lock_guard lock(staticsMutex_);
-        statics_.clear();
+        last.reset();
     }
     objects_.clear();
     currentEngine = nullptr;
@@ -438,6 +440,12 @@ void Engine::NotifyPause(bool paused) {
 void Engine::NotifyFocus(bool focused) {
     for (Component* c : std::vector<Component*>(components_))
         if (!c->IsDestroyed() && c->awoken_) Guarded(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void Engine::Fail(std::string message) {
+    Log::Error(message);
+    if (fatalError_.empty()) fatalError_ = std::move(message);
+    quitRequested_ = true;
 }
 
 void Engine::NotifyQuit() {

@@ -135,6 +135,9 @@ public:
     void NotifyQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// A packaging or start-up error the game cannot go on from: logged, and the run ends with it.
+    void Fail(std::string message);
+    const std::string& fatalError() const { return fatalError_; }
 
     // --- per-engine statics ---
     /// The engine's instance of T, made on first use and destroyed with the engine (reverse order).
@@ -212,6 +215,7 @@ private:
     int nextSceneId_ = 1;
     std::string activeSceneName_;
     bool quitRequested_ = false;
+    std::string fatalError_;
     bool quitNotified_ = false;
     bool shuttingDown_ = false;
 

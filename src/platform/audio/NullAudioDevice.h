@@ -7,7 +7,7 @@
 
 namespace vel {
 
-class NullDevice final : public AudioDevice {
+class NullAudioDevice final : public AudioDevice {
 public:
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume = 1, bool loop = false, float pitch = 1,
                  float pan = 0) override;

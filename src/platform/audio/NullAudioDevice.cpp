@@ -1,4 +1,4 @@
-#include "platform/audio/NullDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 
 #include <cmath>
 #include <iterator>
@@ -11,7 +11,7 @@ namespace {
 constexpr double kEndTolerance = 0.5 / AudioClip::kSampleRate;
 }  // namespace
 
-VoiceId NullDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float pitch, float pan) {
+VoiceId NullAudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float pitch, float pan) {
     if (!CanPlay(clip.get(), pitch)) return {};
     VoiceId id{nextId_++};
     double length = clip->length() / pitch;
@@ -21,25 +21,25 @@ VoiceId NullDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bo
     return id;
 }
 
-void NullDevice::Stop(VoiceId voice) { voices_.erase(voice); }
+void NullAudioDevice::Stop(VoiceId voice) { voices_.erase(voice); }
 
-bool NullDevice::IsPlaying(VoiceId voice) const { return voices_.contains(voice); }
+bool NullAudioDevice::IsPlaying(VoiceId voice) const { return voices_.contains(voice); }
 
-void NullDevice::SetVolume(VoiceId voice, float volume) {
+void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.state.volume = ClampVolume(volume);
 }
 
-void NullDevice::SetPaused(VoiceId voice, bool paused) {
+void NullAudioDevice::SetPaused(VoiceId voice, bool paused) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.state.paused = paused;
 }
 
-std::optional<VoiceState> NullDevice::State(VoiceId voice) const {
+std::optional<VoiceState> NullAudioDevice::State(VoiceId voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return std::nullopt;
     return it->second.state;
 }
 
-void NullDevice::Advance(double seconds) {
+void NullAudioDevice::Advance(double seconds) {
     if (!(seconds > 0)) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
@@ -55,7 +55,7 @@ void NullDevice::Advance(double seconds) {
     }
 }
 
-double NullDevice::Position(VoiceId voice) const {
+double NullAudioDevice::Position(VoiceId voice) const {
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0.0 : it->second.played;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/NullDevice.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Log.h"
 
 using namespace vel;
@@ -15,7 +15,7 @@ constexpr double kFrame = 1.0 / 60;
 
 }  // namespace
 
-TEST(NullDevice, VoiceEndsExactlyWhenItsClipWould) {
+TEST(NullAudioDevice, VoiceEndsExactlyWhenItsClipWould) {
     struct Case {
         double clipSeconds;
         float pitch;
@@ -23,7 +23,7 @@ TEST(NullDevice, VoiceEndsExactlyWhenItsClipWould) {
     };
     for (auto c : {Case{0.5, 1, 30}, Case{0.5, 2, 15}, Case{0.25, 0.5, 30}, Case{1.0 / 60, 1, 1}, Case{0.51, 1, 31}}) {
         SCOPED_TRACE(testing::Message() << c.clipSeconds << " s at pitch " << c.pitch);
-        NullDevice device;
+        NullAudioDevice device;
         VoiceId voice = device.Play(Silence(c.clipSeconds), 1, false, c.pitch);
         EXPECT_TRUE(device.IsPlaying(voice));
         for (int i = 1; i < c.frames; ++i) device.Advance(kFrame);
@@ -35,8 +35,8 @@ TEST(NullDevice, VoiceEndsExactlyWhenItsClipWould) {
     }
 }
 
-TEST(NullDevice, PausedVoiceDoesNotAdvance) {
-    NullDevice device;
+TEST(NullAudioDevice, PausedVoiceDoesNotAdvance) {
+    NullAudioDevice device;
     VoiceId voice = device.Play(Silence(0.1));
     device.Advance(0.05);
     device.SetPaused(voice, true);
@@ -49,8 +49,8 @@ TEST(NullDevice, PausedVoiceDoesNotAdvance) {
     EXPECT_FALSE(device.IsPlaying(voice));
 }
 
-TEST(NullDevice, LoopPlaysUntilStopped) {
-    NullDevice device;
+TEST(NullAudioDevice, LoopPlaysUntilStopped) {
+    NullAudioDevice device;
     VoiceId loop = device.Play(Silence(0.5), 1, true);
     VoiceId once = device.Play(Silence(0.5));
     for (int i = 0; i < 600; ++i) device.Advance(kFrame);
@@ -64,8 +64,8 @@ TEST(NullDevice, LoopPlaysUntilStopped) {
     device.Stop(loop);  // a second stop is harmless
 }
 
-TEST(NullDevice, KeepsEachVoicesSettings) {
-    NullDevice device;
+TEST(NullAudioDevice, KeepsEachVoicesSettings) {
+    NullAudioDevice device;
     auto clip = Silence(1);
     VoiceId a = device.Play(clip, 0.4f, false, 1.5f, -0.25f);
     VoiceId b = device.Play(clip, 3.0f, true, 1, 7);
@@ -95,10 +95,10 @@ TEST(NullDevice, KeepsEachVoicesSettings) {
     EXPECT_NE(c, a) << "ids are not reused";
 }
 
-TEST(NullDevice, RefusesWhatCannotPlay) {
+TEST(NullAudioDevice, RefusesWhatCannotPlay) {
     ScopedLogCapture log;
     Log::SetStderrEnabled(false);
-    NullDevice device;
+    NullAudioDevice device;
     EXPECT_FALSE(device.Play(nullptr));
     EXPECT_FALSE(device.Play(Silence(1), 1, false, 0));
     EXPECT_FALSE(device.Play(Silence(1), 1, false, -1));

@@ -1,0 +1,133 @@
+#include "data/CSVReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fmt/format.h>
+#include <set>
+#include <stdexcept>
+
+#include "data/TextNumbers.h"
+
+namespace {
+
+const std::regex& LineSplit() {
+    static const std::regex pattern(std::string(CSVReader::LINE_SPLIT_RE));
+    return pattern;
+}
+
+const std::regex& CellSplit() {
+    static const std::regex pattern(std::string(CSVReader::SPLIT_RE));
+    return pattern;
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> CSVReader::Split(std::string_view text, const std::regex& pattern) {
+    std::vector<std::string> pieces;
+    auto begin = text.begin();
+    auto pieceStart = begin;
+    auto searchFrom = begin;
+    std::match_results<std::string_view::const_iterator> match;
+    while (searchFrom != text.end() && std::regex_search(searchFrom, text.end(), match, pattern)) {
+        auto matchStart = match[0].first;
+        auto matchEnd = match[0].second;
+        if (matchStart == matchEnd) {
+            // An empty match splits between characters; step on so the search moves.
+            if (matchStart == pieceStart) {
+                searchFrom = matchStart + 1;
+                continue;
+            }
+            matchEnd = matchStart;
+        }
+        pieces.emplace_back(pieceStart, matchStart);
+        pieceStart = matchEnd;
+        searchFrom = matchEnd == matchStart ? matchEnd + 1 : matchEnd;
+    }
+    pieces.emplace_back(pieceStart, text.end());
+    return pieces;
+}
+
+std::string CSVReader::CleanCell(std::string_view cell) {
+    std::size_t first = cell.find_first_not_of(TRIM_CHARS);
+    if (first == std::string_view::npos) return {};
+    std::size_t last = cell.find_last_not_of(TRIM_CHARS);
+    std::string cleaned(cell.substr(first, last - first + 1));
+    std::replace(cleaned.begin(), cleaned.end(), comma[0], ',');
+    return cleaned;
+}
+
+std::vector<CSVReader::NumberedRow> CSVReader::ReadRows(std::string_view data, const std::regex& split,
+                                                        bool trimNames, bool lowerCaseKey) {
+    std::vector<std::string> lines = Split(TextNumbers::StripBom(data), LineSplit());
+    std::vector<NumberedRow> rows;
+    if (lines.size() <= 1) return rows;
+    std::vector<std::string> names = Split(lines[0], split);
+    for (std::string& name : names) {
+        if (trimNames) name = std::string(TextNumbers::TrimBlanks(name));
+        if (lowerCaseKey) name = LowerCase(std::move(name));
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells = Split(lines[i], split);
+        for (std::string& cell : cells) cell = CleanCell(cell);
+        // Spreadsheets export empty lines as commas or empty quotes: nothing to read there.
+        if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); })) continue;
+        NumberedRow row{i + 1, {}};
+        for (std::size_t k = 0; k < names.size() && k < cells.size(); ++k)
+            row.cells.insert_or_assign(names[k], std::move(cells[k]));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<CSVReader::NumberedRow> CSVReader::ReadNumbered(std::string_view data) {
+    return ReadRows(data, CellSplit(), false, false);
+}
+
+std::vector<CSVReader::Row> CSVReader::Read(std::string_view data) {
+    std::vector<Row> rows;
+    for (NumberedRow& row : ReadNumbered(data)) rows.push_back(std::move(row.cells));
+    return rows;
+}
+
+std::vector<CSVReader::Row> CSVReader::Read(std::string_view content, bool lowerCaseKey) {
+    return ReadSpecialSplit(content, lowerCaseKey, SPLIT_RE);
+}
+
+std::vector<CSVReader::Row> CSVReader::ReadSpecialSplit(std::string_view content, bool lowerCaseKey,
+                                                        std::string_view keySplit) {
+    std::regex split{std::string(keySplit)};
+    std::vector<Row> rows;
+    for (NumberedRow& row : ReadRows(content, split, true, lowerCaseKey)) rows.push_back(std::move(row.cells));
+    return rows;
+}
+
+std::map<std::string, std::vector<std::string>, std::less<>> CSVReader::ReadPro(std::string_view data) {
+    std::map<std::string, std::vector<std::string>, std::less<>> columns;
+    std::vector<std::string> lines = Split(TextNumbers::StripBom(data), LineSplit());
+    if (lines.size() <= 1) return columns;
+    std::vector<std::string> names = Split(lines[0], CellSplit());
+    // A trailing comma in the header leaves empty names at the end: those columns are ignored.
+    std::size_t usedNames = names.size();
+    while (usedNames > 0 && names[usedNames - 1].empty()) --usedNames;
+    std::vector<bool> usable(names.size(), false);
+    for (std::size_t j = 0; j < usedNames; ++j) {
+        if (names[j].empty() || columns.count(names[j])) continue;
+        columns.emplace(names[j], std::vector<std::string>{});
+        usable[j] = true;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells = Split(lines[i], CellSplit());
+        for (std::size_t j = 0; j < names.size() && j < cells.size() && j < usedNames; ++j) {
+            if (!usable[j])
+                throw std::runtime_error(fmt::format("line {}, column {}: the header gives this column {}", i + 1,
+                                                     j + 1, names[j].empty() ? "no name" : "a repeated name"));
+            columns[names[j]].push_back(CleanCell(cells[j]));
+        }
+    }
+    return columns;
+}

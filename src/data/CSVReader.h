@@ -1,0 +1,43 @@
+#pragma once
+// The dictionary reader of the game's tables: each data line becomes a map from column name to
+// cell. Every comma splits a cell (quotes do not protect it: write "|" for a comma), quotes are
+// trimmed from both ends of a cell, and malformed text never fails: short lines give fewer columns.
+#include <cstddef>
+#include <map>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CSVReader {
+public:
+    using Row = std::map<std::string, std::string, std::less<>>;
+    /// A data row with the 1-based line of the text it came from, for error messages.
+    struct NumberedRow {
+        std::size_t line;
+        Row cells;
+    };
+
+    static constexpr std::string_view SPLIT_RE = ",";
+    static constexpr std::string_view LINE_SPLIT_RE = "\r\n|\n\r|\n|\r";
+    static constexpr std::string_view TRIM_CHARS = "\"";
+    static constexpr std::string_view comma = "|";
+
+    /// The rows of a table's text; column names are used exactly as written.
+    static std::vector<Row> Read(std::string_view data);
+    static std::vector<NumberedRow> ReadNumbered(std::string_view data);
+    /// The same with SPLIT_RE, column names trimmed and lower-cased when asked.
+    static std::vector<Row> Read(std::string_view content, bool lowerCaseKey);
+    static std::vector<Row> ReadSpecialSplit(std::string_view content, bool lowerCaseKey, std::string_view keySplit);
+    /// Column name to that column's cells, in line order. Empty lines are not skipped here.
+    static std::map<std::string, std::vector<std::string>, std::less<>> ReadPro(std::string_view data);
+
+    /// Splits like a regular-expression split: the pieces between matches, empty ones included.
+    static std::vector<std::string> Split(std::string_view text, const std::regex& pattern);
+    /// A cell as stored: quotes trimmed from both ends, every "|" turned into ",".
+    static std::string CleanCell(std::string_view cell);
+
+private:
+    static std::vector<NumberedRow> ReadRows(std::string_view data, const std::regex& split, bool trimNames,
+                                             bool lowerCaseKey);
+};

@@ -1,0 +1,6 @@
+#include "AssetsTestComponents.h"
+
+#include "platform/core/Registry.h"
+
+VEL_REGISTER_COMPONENT(AssetsTest::Hinge);
+VEL_REGISTER_COMPONENT(AssetsTest::Lock);
