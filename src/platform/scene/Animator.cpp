@@ -7,8 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Methods.h"
 #include "platform/core/Registry.h"
-#include "platform/scene/SkeletonRenderer.h"
+#include "platform/scene/SkeletonAnimation.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/ui/UiGraphic.h"
 
 VEL_REGISTER_COMPONENT(vel::Animator);
 
@@ -140,42 +141,20 @@ void Animator::Apply(const KeyframeClip& clip, float t) {
     if (clip.alpha.empty()) return;
     float a = Sample(clip.alpha, t);
     for (SpriteRenderer* s : gameObject().GetComponentsInChildren<SpriteRenderer>(true)) s->color.a = a;
-    for (SkeletonRenderer* s : gameObject().GetComponentsInChildren<SkeletonRenderer>(true)) {
-        s->color.a = a;
-        if (s->valid()) s->skeleton().color.a = a;
-    }
+    for (SkeletonAnimation* s : gameObject().GetComponentsInChildren<SkeletonAnimation>(true)) s->color.a = a;
+    for (UiGraphic* g : gameObject().GetComponentsInChildren<UiGraphic>(true)) g->color.a = a;
 }
 
 void Animator::Finish(const KeyframeClip& clip) {
     // Copies: a call may play another clip, or change the clips.
-    std::vector<ClipCall> calls = clip.onEnd;
+    std::vector<MethodBinding> calls = clip.onEnd;
     std::string name = clip.name;
-    for (const ClipCall& call : calls) {
+    for (MethodBinding& call : calls) {
         if (IsDestroyed()) return;
-        Call(call);
+        if (!call.target && !call.target.IsDangling()) call.target = &gameObject();
+        call.Invoke();
     }
     if (onClipEnd && !IsDestroyed()) onClipEnd(name);
-}
-
-void Animator::Call(const ClipCall& call) {
-    GameObject* target = call.target ? call.target.get() : &gameObject();
-    if (call.target.IsDangling() || !target) {
-        Log::Errorf("{}: the object of the end call '{}' has been destroyed", Describe(), call.method);
-        return;
-    }
-    std::string wanted = ComponentRegistry::Normalize(call.component);
-    for (auto& c : target->components()) {
-        if (c->IsDestroyed()) continue;
-        std::string_view type = c->TypeName();
-        bool match = type == wanted || (type.size() > wanted.size() && type.ends_with(wanted) &&
-                                        type[type.size() - wanted.size() - 1] == '.');
-        if (!match) continue;
-        Component& component = *c;
-        engine().Guarded(component, call.method.c_str(), [&] { CallComponentMethod(component, call.method, {}); });
-        return;
-    }
-    Log::Errorf("{}: no component '{}' on '{}' for the end call '{}'", Describe(), call.component, target->Path(),
-                call.method);
 }
 
 void Animator::Fields(FieldVisitor& f) {

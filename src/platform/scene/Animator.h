@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/assets/MethodBinding.h"
 #include "platform/core/Fields.h"
 
 namespace vel {
@@ -34,25 +35,17 @@ struct VectorKey {
     void Fields(FieldVisitor& f) { f("time", time); f("value", value); f("ease", ease); }
 };
 
-/// A method a clip calls: `method` of the `component` type on `target` (the animator's own
-/// object when unset).
-struct ClipCall {
-    Ref<GameObject> target;
-    std::string component;
-    std::string method;
-    void Fields(FieldVisitor& f) { f("target", target); f("component", component); f("method", method); }
-};
-
 struct KeyframeClip {
     std::string name;
     /// Seconds of one play; 0: the last key's time.
     float duration = 0;
     bool loop = false;
     std::vector<VectorKey> scale;     ///< local scale
-    std::vector<ScalarKey> alpha;    ///< alpha of every sprite and skeleton on the object and below
+    std::vector<ScalarKey> alpha;    ///< alpha of every sprite, skeleton and interface graphic on the object and below
     std::vector<VectorKey> position;  ///< local position
-    /// Called at the end of every play (each loop of a looping clip).
-    std::vector<ClipCall> onEnd;
+    /// Called at the end of every play (each loop of a looping clip); a binding without a
+    /// target calls the animator's own object.
+    std::vector<MethodBinding> onEnd;
 
     float Length() const;
     void Fields(FieldVisitor& f);
@@ -86,7 +79,6 @@ public:
 private:
     void Apply(const KeyframeClip& clip, float t);
     void Finish(const KeyframeClip& clip);
-    void Call(const ClipCall& call);
 
     int playing_ = -1;
     float time_ = 0;

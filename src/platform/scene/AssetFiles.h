@@ -1,6 +1,7 @@
 #pragma once
-// Finds the file of an asset path ("Skeletons/Sample", "Pictures/Wall.png") under the engine's
-// asset roots, for the renderers that load their own assets.
+// The file of an asset path ("Skeletons/Sample", "Pictures/Wall.png") for renderers that hand a
+// file to the texture cache, with the reason as text when there is none, so that a renderer can
+// say it once rather than every frame.
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -9,11 +10,10 @@
 
 namespace vel {
 
-class Engine;
-
-/// The first root holding `assetPath` as given or with one of `extensions` (".png") added.
-/// Nothing, with the reason in `error`, for an absolute path, a ".." part or a missing file.
-std::optional<std::filesystem::path> FindAssetFile(const Engine& engine, std::string_view assetPath,
+/// Through Resources: the first asset root holding `assetPath` as given or with one of
+/// `extensions` (".png") added. Nothing, with the reason in `error`, for a refused path (absolute,
+/// "..") or a missing file; nothing is logged.
+std::optional<std::filesystem::path> FindAssetFile(std::string_view assetPath,
                                                    std::initializer_list<std::string_view> extensions,
                                                    std::string& error);
 

@@ -21,9 +21,9 @@ void DestructibleSprite::StampAll(Engine& engine, const StampShape& shape, Vecto
         if (d->enabled()) d->Stamp(shape, centre, size, angleDeg, hardness);
 }
 
-std::optional<StampShape> DestructibleSprite::LoadStamp(const Engine& engine, const AssetPath& asset) {
+std::optional<StampShape> DestructibleSprite::LoadStamp(const AssetPath& asset) {
     std::string error;
-    auto file = FindAssetFile(engine, asset.path, {".png"}, error);
+    auto file = FindAssetFile(asset.path, {".png"}, error);
     std::optional<PixelBuffer> pixels;
     if (file) pixels = LoadPngFile(file->string(), error);
     if (!pixels || pixels->empty()) {
@@ -41,7 +41,7 @@ DestructibleMask* DestructibleSprite::mask() {
     SpriteRenderer* sprite = Sprite();
     std::string error = "no SpriteRenderer on the object";
     std::optional<PixelBuffer> pixels;
-    if (sprite) pixels = sprite->sprite.Pixels(engine(), bakePixelsPerUnit, error);
+    if (sprite) pixels = sprite->sprite.Pixels(bakePixelsPerUnit, error);
     if (!pixels || pixels->empty()) {
         failed_ = true;
         Log::Errorf("{}: cannot make the erasable picture: {}", Describe(), error);

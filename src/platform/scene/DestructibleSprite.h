@@ -26,7 +26,7 @@ public:
     static void StampAll(Engine& engine, const StampShape& shape, Vector2 centre, Vector2 size, float angleDeg,
                          float hardness);
     /// The alpha of a PNG asset as a stamp shape; nothing, with an error line, when it cannot be read.
-    static std::optional<StampShape> LoadStamp(const Engine& engine, const AssetPath& asset);
+    static std::optional<StampShape> LoadStamp(const AssetPath& asset);
 
     /// Same as StampAll, on this sprite only.
     void Stamp(const StampShape& shape, Vector2 centre, Vector2 size, float angleDeg, float hardness);

@@ -5,7 +5,8 @@
 //   gradient: [{"time": 0, "color": "#fff"}, {"time": 1, "color": "#fff0"}]
 #include "platform/core/Fields.h"
 #include "platform/render/ColorGradient.h"
-#include "platform/render/FieldError.h"
+#include <stdexcept>
+
 #include "platform/render/ShapeDesc.h"
 
 template <> struct vel::EnumNames<vel::ShapeKind> {
@@ -40,7 +41,7 @@ private:
                            [&shape](std::size_t n) {
                                if (n == 0) shape.gradient.reset();
                                else if (n == 2) { if (!shape.gradient) shape.gradient.emplace(); }
-                               else throw FieldError("gradient", "expected [top colour, bottom colour]");
+                               else throw std::invalid_argument("gradient: expected [top colour, bottom colour]");
                            },
                            [&shape](FieldVisitor& v, std::size_t i) {
                                v("", i == 0 ? shape.gradient->top : shape.gradient->bottom);

@@ -4,12 +4,22 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/FieldError.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ShapeBaker.h"
 #include "platform/scene/AssetFiles.h"
 #include "platform/scene/RenderSystem.h"
 
 namespace vel {
+
+std::string DescribeShapeError(const std::exception& error) {
+    std::string what = error.what();
+    const auto* field = dynamic_cast<const FieldError*>(&error);
+    if (!field) return "shape: " + what;
+    std::string prefix = "field '" + field->field() + "': ";
+    if (what.starts_with(prefix)) what.erase(0, prefix.size());
+    return "shape." + field->field() + ": " + what;
+}
 
 FlatPose FlatPose::Of(const Transform& transform) {
     Vector3 axis = transform.rotation() * Vector3{1, 0, 0};
@@ -31,8 +41,8 @@ Vector2 SpriteSource::BaseSize(int imageWidth, int imageHeight) const {
     return {imageWidth / ppu, imageHeight / ppu};
 }
 
-std::string SpriteSource::ImageFile(const Engine& engine, std::string& error) const {
-    auto file = FindAssetFile(engine, image.path, {".png"}, error);
+std::string SpriteSource::ImageFile(std::string& error) const {
+    auto file = FindAssetFile(image.path, {".png"}, error);
     return file ? file->string() : std::string();
 }
 
@@ -51,7 +61,7 @@ QuadDraw SpriteSource::Place(RenderContext& context, const FlatPose& pose, Vecto
 std::optional<QuadDraw> SpriteSource::Quad(RenderContext& context, const FlatPose& pose, const Component& owner) {
     if (UsesImage()) {
         std::string error;
-        std::string file = ImageFile(owner.engine(), error);
+        std::string file = ImageFile(error);
         if (file.empty()) {
             ReportOnce(owner, "image: " + error);
             return std::nullopt;
@@ -63,7 +73,7 @@ std::optional<QuadDraw> SpriteSource::Quad(RenderContext& context, const FlatPos
     try {
         shape.Validate();
     } catch (const std::exception& e) {
-        ReportOnce(owner, std::string("shape: ") + e.what());
+        ReportOnce(owner, DescribeShapeError(e));
         return std::nullopt;
     }
     Vector2 world = BaseSize(0, 0);
@@ -73,9 +83,9 @@ std::optional<QuadDraw> SpriteSource::Quad(RenderContext& context, const FlatPos
     return quad;
 }
 
-std::optional<PixelBuffer> SpriteSource::Pixels(const Engine& engine, float bakePixelsPerUnit, std::string& error) const {
+std::optional<PixelBuffer> SpriteSource::Pixels(float bakePixelsPerUnit, std::string& error) const {
     if (UsesImage()) {
-        std::string file = ImageFile(engine, error);
+        std::string file = ImageFile(error);
         if (file.empty()) return std::nullopt;
         return LoadPngFile(file, error);
     }
@@ -85,7 +95,7 @@ std::optional<PixelBuffer> SpriteSource::Pixels(const Engine& engine, float bake
         int h = std::max(1, static_cast<int>(std::lround(std::fabs(world.y) * bakePixelsPerUnit)));
         return ShapeBaker::Bake(shape, w, h);
     } catch (const std::exception& e) {
-        error = std::string("shape: ") + e.what();
+        error = DescribeShapeError(e);
         return std::nullopt;
     }
 }

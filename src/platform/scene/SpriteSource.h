@@ -1,6 +1,7 @@
 #pragma once
 // The picture of a sprite renderer or sprite mask: a bitmap asset when `image` is set, else a
 // vector shape; and where it lands on the output from its object's transform.
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,11 @@
 namespace vel {
 
 class Component;
-class Engine;
 class RenderContext;
 class Transform;
+
+/// "shape.size: must be positive" for a bad shape value, whichever way the error spelled it.
+std::string DescribeShapeError(const std::exception& error);
 
 /// World pose of a flat object: position, signed scale (a negative scale mirrors), rotation in
 /// degrees counter-clockwise.
@@ -48,9 +51,9 @@ public:
     std::optional<QuadDraw> Quad(RenderContext& context, const FlatPose& pose, const Component& owner);
     /// The picture's pixels for CPU work (a destructible mask): the image file, or the shape
     /// baked at `bakePixelsPerUnit`. Nothing, with the reason in `error`, when it cannot be made.
-    std::optional<PixelBuffer> Pixels(const Engine& engine, float bakePixelsPerUnit, std::string& error) const;
+    std::optional<PixelBuffer> Pixels(float bakePixelsPerUnit, std::string& error) const;
     /// Full path of the image under the asset roots; empty with `error` set when it is missing.
-    std::string ImageFile(const Engine& engine, std::string& error) const;
+    std::string ImageFile(std::string& error) const;
 
     /// Lays `texture` over the pose, `worldSize` being its size in world units before scale.
     static QuadDraw Place(RenderContext& context, const FlatPose& pose, Vector2 worldSize, Texture texture);

@@ -25,7 +25,7 @@ KeyframeClip AppearClip(Ref<GameObject> target) {
     clip.scale = {{0, {0, 0, 1}, Ease::OutBack}, {0.5f, {1, 1, 1}}};
     clip.alpha = {{0, 0}, {0.25f, 1}, {1.0f, 1, Ease::InQuad}, {1.5f, 0}};
     clip.position = {{0, {0, -1, 0}, Ease::OutQuad}, {0.5f, {0, 0, 0}}};
-    clip.onEnd = {{target, "AppearListener", "CompleteAppear"}};
+    clip.onEnd = {{target, "AppearListener", "CompleteAppear", {}}};
     return clip;
 }
 }  // namespace
@@ -90,15 +90,15 @@ TEST_F(AnimatorTest, UnknownClipsAndBrokenCallsAreReported) {
     GameObject& mark = engine().CreateObject("mark");
     auto& animator = mark.AddComponent<Animator>();
     KeyframeClip clip = AppearClip(nullptr);
-    clip.onEnd = {{nullptr, "AppearListener", "CompleteAppear"}, {nullptr, "Animator", "Vanish"}};
+    clip.onEnd = {{nullptr, "AppearListener", "CompleteAppear", {}}, {nullptr, "Animator", "Vanish", {}}};
     animator.clips = {clip};
     EXPECT_FALSE(animator.Play("Disappear"));
     EXPECT_EQ(Errors("no clip named 'Disappear'"), 1u);
     EXPECT_FALSE(animator.IsPlaying());
     animator.Play("Appear");
     engine().RunFrames(100);
-    EXPECT_EQ(Errors("no component 'AppearListener' on 'mark'"), 1u);
-    EXPECT_EQ(Errors("no method 'Vanish'"), 1u);
+    EXPECT_EQ(Errors("AppearListener.CompleteAppear on 'mark': the object has no component 'AppearListener'"), 1u);
+    EXPECT_EQ(Errors("has no method 'Vanish'"), 1u);
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {

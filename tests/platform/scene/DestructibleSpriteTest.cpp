@@ -101,10 +101,10 @@ TEST_F(DestructibleSpriteTest, OnlyActiveSpritesAreStampedAndABitmapUsesItsPixel
     ASSERT_NE(active.mask(), nullptr);
     EXPECT_EQ(active.mask()->Width(), 10);
 
-    auto stamp = DestructibleSprite::LoadStamp(engine(), {"Pictures/Photo"});
+    auto stamp = DestructibleSprite::LoadStamp({"Pictures/Photo"});
     ASSERT_TRUE(stamp);
     EXPECT_EQ(stamp->width, 10);
-    EXPECT_FALSE(DestructibleSprite::LoadStamp(engine(), {"Pictures/None"}));
+    EXPECT_FALSE(DestructibleSprite::LoadStamp({"Pictures/None"}));
     EXPECT_EQ(Errors("Pictures/None"), 1u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/FieldJson.h"
 #include "platform/scene/LineRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
 
@@ -78,18 +79,26 @@ TEST(RenderFields, ShapesAndGradientsAreWrittenThroughTheFieldVisitor) {
     EXPECT_EQ(line.Colors().Evaluate(0.5f), (Color{0, 1, 0, 1}));
 }
 
-TEST(RenderFields, AGradientOfOtherThanTwoColoursNamesTheField) {
-    ShapeDesc shape;
-    auto ref = MakeFieldRef(shape);
-    struct Finder : FieldVisitor {
-        void Visit(std::string_view name, FieldRef r) override {
-            if (name == "gradient") std::get<field::List>(r).resize(3);
-        }
-    } finder;
+TEST(RenderFields, TemplateJsonReadsTheSameShapeAsRenderData) {
+    nlohmann::json shape = nlohmann::json::parse(R"({"shape": "roundedRect", "size": [2, 1], "radius": 0.2,
+        "gradient": ["#fff", "#000"], "outline": {"color": "#123456", "width": 0.05}})");
+    SpriteRenderer sprite;
+    ReadFields(nlohmann::json{{"shape", shape}, {"color", "#ff000080"}, {"sortingOrder", 3}},
+               [&](FieldVisitor& v) { sprite.Fields(v); }, {});
+    EXPECT_EQ(sprite.sprite.shape, ShapeDesc::FromJson(shape));
+    EXPECT_EQ(sprite.sortingOrder, 3);
+    EXPECT_NEAR(sprite.color.a, 128 / 255.0f, 1e-6);
+
+    LineRenderer line;
+    ReadFields(nlohmann::json::parse(R"({"positionCount": 2, "colorGradient": [{"time": 0, "color": "#f00"},
+        {"time": 1, "color": "#00f"}]})"), [&](FieldVisitor& v) { line.Fields(v); }, {});
+    EXPECT_EQ(line.positionCount(), 2);
+    EXPECT_EQ(line.Colors().Evaluate(1), (Color{0, 0, 1, 1}));
+
     try {
-        std::get<field::Record>(ref).fields(finder);
+        ReadFields(nlohmann::json{{"shape", {{"gradient", {"#fff"}}}}}, [&](FieldVisitor& v) { sprite.Fields(v); }, {});
         FAIL() << "no error";
-    } catch (const FieldError& e) {
-        EXPECT_EQ(e.field(), "gradient");
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("gradient"), std::string::npos) << e.what();
     }
 }

@@ -1,6 +1,11 @@
 #include "platform/scene/SkeletonAnimation.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/scene/SkeletonGraphic.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "SceneFixture.h"
 
 using namespace vel;
@@ -104,15 +109,48 @@ TEST_F(SkeletonAnimationTest, UnknownNamesAndMissingAssetsAreRefusedWithOneLine)
     EXPECT_EQ(Errors("Skeletons/Nobody"), 1u);
 }
 
-TEST_F(SkeletonAnimationTest, GraphicIsPlacedOnTheReferenceScreen) {
-    auto& graphic = engine().CreateObject("portrait").AddComponent<SkeletonGraphic>();
+TEST_F(SkeletonAnimationTest, GraphicSitsAtItsRectanglesPivotOnTheCanvas) {
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& portrait = engine().CreateObject("portrait", &canvas.transform());
+    portrait.AddComponent<UiRect>().Place({0.5f, 0.5f}, {-180, -440}, {200, 300});  // pivot at (180, 200)
+    auto& graphic = portrait.AddComponent<SkeletonGraphic>();
     graphic.skeletonDataAsset = {"Skeletons/Sample"};
     graphic.initialSkin = "blue";
     graphic.pixelsPerUnit = 50;
-    graphic.transform().set_position({180, 200, 0});  // reference pixels, origin bottom left
     engine().RunFrames(1);
     PixelBuffer frame = Frame();
     // The body's centre is 1.8 units above the feet: 90 reference pixels.
     EXPECT_TRUE(Near(frame.at(180, 1280 - 290), kBlueBody, 12));
     EXPECT_EQ(CountNear(frame, kBlueBody, 360, 0, 720, 1280), 0);
+    int body = CountNear(frame, kBlueBody);
+    graphic.color.a = 0;  // faded out with the interface
+    EXPECT_EQ(CountNear(Frame(), kBlueBody), 0);
+    graphic.color.a = 1;
+    portrait.transform().set_localScale({2, 2, 1});
+    EXPECT_NEAR(CountNear(Frame(), kBlueBody), body * 4, body / 2);
+}
+
+TEST_F(SkeletonAnimationTest, AssetsAreSharedAndABadShapeIsSaidOnceAndSkipped) {
+    auto& a = Figure(engine(), "red");
+    auto& b = Figure(engine(), "blue");
+    EXPECT_EQ(&a.skeleton().Data(), &b.skeleton().Data());
+
+    std::filesystem::path root = engine().dataDir() / "assets";
+    std::filesystem::create_directories(root / "Skeletons");
+    std::ofstream(root / "Skeletons/Odd.json") << R"({"bones": [{"name": "root"}],
+        "slots": [{"name": "a", "bone": "root", "attachment": "a"}, {"name": "b", "bone": "root", "attachment": "b"}],
+        "skins": {"default": {
+            "a": {"a": {"type": "shape", "shape": {"shape": "circle", "size": [1, 2]}}},
+            "b": {"b": {"type": "shape", "y": 2, "shape": {"shape": "rect", "size": [1, 1], "fill": "#00ff00"}}}}}})";
+    engine().AddAssetRoot(root);
+    engine().BeginNewScene("odd");
+    auto& odd = engine().CreateObject("odd").AddComponent<SkeletonAnimation>();
+    odd.skeletonDataAsset = {"Skeletons/Odd"};
+    engine().RunFrames(1);
+    Frame();
+    PixelBuffer frame = Frame();
+    EXPECT_EQ(Errors("'odd' (vel.SkeletonAnimation): "), 1u);
+    EXPECT_EQ(Errors("Odd.json: attachment 'a': shape.size: a circle needs equal width and height"), 1u);
+    EXPECT_TRUE(Near(At(frame, {0, 2}), Rgba8{0, 255, 0, 255}));
 }

@@ -126,12 +126,12 @@ TEST_F(SpriteRendererTest, BadPictureIsReportedOnceWithTheObjectAndField) {
     s.sprite.shape.size = {2, 1};
     Frame();
     Frame();
-    EXPECT_EQ(Errors("'broken' (vel.SpriteRenderer): shape: field 'size'"), 1u);
+    EXPECT_EQ(Errors("'broken' (vel.SpriteRenderer): shape.size: a circle needs equal width and height"), 1u);
     s.sprite.image = {"Pictures/Missing"};
     Frame();
     Frame();
     EXPECT_EQ(Errors("image: asset 'Pictures/Missing' not found"), 1u);
     s.sprite.image = {"../secret"};
     Frame();
-    EXPECT_EQ(Errors("must be relative, without '..'"), 1u);
+    EXPECT_EQ(Errors("refused: it must be relative"), 1u);
 }

@@ -1,127 +1,135 @@
-#include "platform/scene/SkeletonRenderer.h"
+#include "platform/scene/SkeletonBehaviour.h"
 
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/FieldError.h"
 #include "platform/scene/AssetFiles.h"
 #include "platform/scene/RenderSystem.h"
+#include "platform/scene/SpriteSource.h"
 
 namespace vel {
 
-std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const Engine& engine, const AssetPath& asset) {
-    std::string error;
-    auto file = FindAssetFile(engine, asset.path, {".json"}, error);
-    if (!file) throw SkeletonDataError("skeleton: " + error);
-    return SkeletonData::FromFile(*file);
+std::shared_ptr<SkeletonData> AssetTraits<SkeletonData>::Load(const std::filesystem::path& file, std::string_view) {
+    try {
+        // Shared read-only by every skeleton made from it; the cache wants a plain pointer.
+        return std::const_pointer_cast<SkeletonData>(SkeletonData::FromFile(file));
+    } catch (const SkeletonDataError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
 }
 
-void SkeletonRenderer::Initialize(bool overwrite) {
+std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const AssetPath& asset) {
+    std::string error;
+    if (!FindAssetFile(asset.path, {".json"}, error)) throw SkeletonDataError("skeleton: " + error);
+    auto data = Resources::Load<SkeletonData>(asset.path);
+    if (!data) throw SkeletonDataError("skeleton: asset '" + asset.path + "' cannot be read");
+    return data;
+}
+
+void SkeletonBehaviour::Initialize(bool overwrite) {
     if (skeleton_ && !overwrite && loadedAsset_ == skeletonDataAsset.path) return;
     if (skeletonDataAsset.empty()) {
         if (skeleton_ && !overwrite) return;  // data given in code
-        throw SkeletonDataError(Describe() + ": no skeletonDataAsset set");
+        throw SkeletonDataError(self_.Describe() + ": no skeletonDataAsset set");
     }
-    Begin(LoadSkeletonAsset(engine(), skeletonDataAsset));
+    Begin(LoadSkeletonAsset(skeletonDataAsset));
     loadedAsset_ = skeletonDataAsset.path;
 }
 
-void SkeletonRenderer::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+void SkeletonBehaviour::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     skeletonDataAsset = {};
     loadedAsset_.clear();
     Begin(std::move(data));
 }
 
-void SkeletonRenderer::Begin(std::shared_ptr<const SkeletonData> data) {
+void SkeletonBehaviour::Begin(std::shared_ptr<const SkeletonData> data) {
     shapes_.clear();
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(data);
-    skeleton_->color = color;
     if (!initialSkin.empty() && skeleton_->SetSkin(initialSkin)) skeleton_->SetSlotsToSetupPose();
     if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
     Pose();
 }
 
-Skeleton& SkeletonRenderer::skeleton() {
+Skeleton& SkeletonBehaviour::skeleton() {
     Initialize();
     return *skeleton_;
 }
 
-AnimationState& SkeletonRenderer::state() {
+AnimationState& SkeletonBehaviour::state() {
     Initialize();
     return *state_;
 }
 
-void SkeletonRenderer::Pose() {
+void SkeletonBehaviour::Pose() {
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
 }
 
-void SkeletonRenderer::Start() {
+void SkeletonBehaviour::SkeletonFields(FieldVisitor& f) {
+    f("skeletonDataAsset", skeletonDataAsset);
+    f("initialSkin", initialSkin);
+    f("startingAnimation", startingAnimation);
+    f("startingLoop", startingLoop);
+    f("timeScale", timeScale);
+}
+
+void SkeletonBehaviour::StartSkeleton() {
     if (!skeleton_ && !skeletonDataAsset.empty()) Initialize();
 }
 
-void SkeletonRenderer::Update() {
+void SkeletonBehaviour::UpdateSkeleton() {
     if (!skeleton_) return;
-    state_->Update(engine().time().deltaTime * timeScale);
+    state_->Update(self_.engine().time().deltaTime * timeScale);
     Pose();
 }
 
-const ShapeDesc* SkeletonRenderer::ShapeOf(const Attachment& attachment) {
+const ShapeDesc* SkeletonBehaviour::ShapeOf(const Attachment& attachment) {
     auto it = shapes_.find(&attachment);
     if (it == shapes_.end()) {
         std::optional<ShapeDesc> shape;
         try {
             shape = ShapeDesc::FromJson(attachment.shape);
-        } catch (const FieldError& e) {
-            Log::Errorf("{}: {}: attachment '{}': shape: {}", Describe(), skeleton_->Data().Source(), attachment.name,
-                        e.what());
+        } catch (const std::exception& e) {
+            Log::Errorf("{}: {}: attachment '{}': {}", self_.Describe(), skeleton_->Data().Source(), attachment.name,
+                        DescribeShapeError(e));
         }
         it = shapes_.emplace(&attachment, std::move(shape)).first;
     }
     return it->second ? &*it->second : nullptr;
 }
 
-Texture SkeletonRenderer::RegionTexture(RenderContext& context, const Attachment& attachment) {
+Texture SkeletonBehaviour::RegionTexture(RenderContext& context, const Attachment& attachment) {
     auto it = regionFiles_.find(attachment.image);
     if (it == regionFiles_.end()) {
         std::string error;
-        auto file = FindAssetFile(engine(), attachment.image, {".png"}, error);
-        if (!file) Log::Errorf("{}: {}: attachment '{}': {}", Describe(), skeleton_->Data().Source(), attachment.name, error);
+        auto file = FindAssetFile(attachment.image, {".png"}, error);
+        if (!file)
+            Log::Errorf("{}: {}: attachment '{}': {}", self_.Describe(), skeleton_->Data().Source(), attachment.name, error);
         it = regionFiles_.emplace(attachment.image, file ? file->string() : std::string()).first;
     }
     return it->second.empty() ? Texture{} : context.textures().File(it->second);
 }
 
-void SkeletonRenderer::Draw(RenderContext& context) {
+void SkeletonBehaviour::DrawSkeleton(RenderContext& context, const Target& target, Color tint) {
     if (!skeleton_) return;
-    Target target = MapTarget(context);
     for (const SkeletonDrawItem& item : skeleton_->DrawList()) {
         const Attachment& a = *item.attachment;
-        Affine2 m = target.toTarget * item.transform;
         const ShapeDesc* shape = a.kind == AttachmentKind::Shape ? ShapeOf(a) : nullptr;
         if (a.kind == AttachmentKind::Shape && !shape) continue;
+        Affine2 m = target.toTarget * item.transform;
         Vector2 box = shape ? shape->size : Vector2{a.width, a.height};
         QuadDraw quad;
         quad.center = target.toPixels(m.Translation());
         quad.size = {box.x * m.ScaleX() * target.pixelScale, box.y * m.ScaleY() * target.pixelScale};
         quad.rotation = m.RotationX() - target.rotationOffset;
         quad.flipY = m.Mirrors();  // a mirrored frame turns the picture's y axis over
-        quad.tint = item.color;
+        quad.tint = {item.color.r * tint.r, item.color.g * tint.g, item.color.b * tint.b, item.color.a * tint.a};
         quad.texture = shape ? context.textures().Shape(*shape, quad.size.x, quad.size.y) : RegionTexture(context, a);
         if (quad.texture) context.device().DrawQuad(quad);
     }
-}
-
-void SkeletonRenderer::Fields(FieldVisitor& f) {
-    f("skeletonDataAsset", skeletonDataAsset);
-    f("initialSkin", initialSkin);
-    f("startingAnimation", startingAnimation);
-    f("startingLoop", startingLoop);
-    f("timeScale", timeScale);
-    f("color", color);
-    Renderer::Fields(f);
 }
 
 }  // namespace vel

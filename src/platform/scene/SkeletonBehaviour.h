@@ -1,27 +1,43 @@
 #pragma once
-// What the world and UI skeleton components share: the skeleton asset and start settings, the
-// animation state advanced every frame in scaled time, and drawing the attachments (shapes baked
-// through the texture cache, regions as PNG assets).
+// What the world and interface skeleton components share: the skeleton asset and start settings,
+// the animation state advanced every frame in scaled time, and drawing the attachments (shapes
+// baked through the texture cache, regions as PNG assets).
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/assets/Resources.h"
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/ShapeDesc.h"
-#include "platform/scene/Renderer.h"
 #include "platform/skeleton/Affine2.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 
 namespace vel {
 
-/// Reads a skeleton asset ("Skeletons/Sample") from the engine's asset roots. Throws
-/// SkeletonDataError naming the asset when it is missing or bad.
-std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const Engine& engine, const AssetPath& asset);
+class RenderContext;
 
-class SkeletonRenderer : public Renderer {
+/// `Resources::Load<SkeletonData>("Skeletons/Sample")`: a bad file logs its error line (file and
+/// JSON pointer) and gives null.
+template <> struct AssetTraits<SkeletonData> {
+    static constexpr std::array<std::string_view, 1> extensions{".json"};
+    static std::shared_ptr<SkeletonData> Load(const std::filesystem::path& file, std::string_view assetPath);
+};
+
+/// The skeleton asset through Resources; throws SkeletonDataError naming the asset when it is
+/// missing or unreadable (the loader has logged why).
+std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const AssetPath& asset);
+
+class SkeletonBehaviour {
 public:
+    virtual ~SkeletonBehaviour() = default;
+    SkeletonBehaviour(const SkeletonBehaviour&) = delete;
+    SkeletonBehaviour& operator=(const SkeletonBehaviour&) = delete;
+
     AssetPath skeletonDataAsset;
     /// Skin set before the first frame; empty: the default skin only.
     std::string initialSkin;
@@ -30,11 +46,10 @@ public:
     bool startingLoop = false;
     /// Multiplies the frame's delta time for this skeleton.
     float timeScale = 1;
-    /// The skeleton's tint at start (then `skeleton().color`).
-    Color color = Color::white();
 
-    /// Loads the asset and applies the start settings, once; `overwrite` starts again from the
-    /// asset. Throws SkeletonDataError when the asset cannot be read. The accessors below call it.
+    /// Loads the asset and applies the start settings, once (again when the asset path changes);
+    /// `overwrite` starts again from the asset. Throws SkeletonDataError when the asset cannot be
+    /// read. The accessors below call it, so code may use them before the first frame.
     void Initialize(bool overwrite = false);
     /// Uses data already loaded (tests, tools) instead of the asset, and starts again.
     void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
@@ -43,14 +58,10 @@ public:
     Skeleton& skeleton();
     AnimationState& state();
     AnimationState& animationState() { return state(); }
-    const SkeletonData& skeletonData() { return skeleton().Data(); }
-
-    void Start() override;
-    void Update() override;
-    void Draw(RenderContext& context) override;
-    void Fields(FieldVisitor& f) override;
 
 protected:
+    explicit SkeletonBehaviour(Component& self) : self_(self) {}
+
     /// Where skeleton space lands: `toTarget` maps it into a y-up target space, whose points
     /// `toPixels` maps to output pixels, `pixelScale` output pixels a target unit.
     struct Target {
@@ -59,7 +70,13 @@ protected:
         float pixelScale = 1;
         float rotationOffset = 0;  ///< degrees taken off every quad (the camera's turn)
     };
-    virtual Target MapTarget(RenderContext& context) = 0;
+
+    void SkeletonFields(FieldVisitor& f);
+    /// Start: loads the asset when one is named (an error is logged by the engine with the component).
+    void StartSkeleton();
+    void UpdateSkeleton();
+    /// Draws the attachments, their colours multiplied by `tint`.
+    void DrawSkeleton(RenderContext& context, const Target& target, Color tint);
 
 private:
     void Begin(std::shared_ptr<const SkeletonData> data);
@@ -67,6 +84,7 @@ private:
     const ShapeDesc* ShapeOf(const Attachment& attachment);
     Texture RegionTexture(RenderContext& context, const Attachment& attachment);
 
+    Component& self_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::string loadedAsset_;
