@@ -6,6 +6,7 @@
 //   if (Input::current().GetMouseButtonDown() && !UiSystem::Current().PressBeganOnUi()) ...
 //
 // The query filters nothing by itself; each world input component decides to ask.
+#include "platform/assets/Template.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -99,7 +100,8 @@ private:
     Engine* engine_ = nullptr;
     Engine::HookId hook_ = 0;
     WorldRaycaster worldRaycaster_;
-    TemplateFactory templateFactory_;
+    // Panels are templates by asset path unless a test sets another factory.
+    TemplateFactory templateFactory_ = [](std::string_view path, Transform* parent) { return Instantiate(path, parent); };
     Ref<InputField> focused_;
     std::map<std::string, std::optional<UiSprite>, std::less<>> sprites_;
 

@@ -197,6 +197,10 @@ TEST(PrefStore, AKillDuringSavesLeavesTheLastCommittedValueAndAnIntactFile) {
             SaveUntilKilled(folder.path(), pipeFds[1]);
         }
         close(pipeFds[1]);
+        // Wait for the child's first committed save, so a busy machine still kills mid-loop.
+        int first = 0;
+        ASSERT_EQ(read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        acknowledged = first;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -214,5 +218,5 @@ TEST(PrefStore, AKillDuringSavesLeavesTheLastCommittedValueAndAnIntactFile) {
         ASSERT_TRUE(store.CheckIntegrity()) << "round " << rounds;
         acknowledged = counter;
     }
-    EXPECT_GT(acknowledged, rounds / 10) << "most children were killed before their first save";
+    EXPECT_GE(acknowledged, rounds) << "every round commits at least one save before the kill";
 }
