@@ -15,40 +15,6 @@ VEL_REGISTER_COMPONENT(vel::Animator);
 
 namespace vel {
 
-float ApplyEase(Ease ease, float t) {
-    t = Mathf::Clamp01(t);
-    constexpr float kBack = 1.70158f, kBackInOut = kBack * 1.525f;
-    switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InSine: return 1 - std::cos(t * Mathf::PI / 2);
-        case Ease::OutSine: return std::sin(t * Mathf::PI / 2);
-        case Ease::InOutSine: return -(std::cos(Mathf::PI * t) - 1) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
-        case Ease::OutBack: return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f);
-        case Ease::InOutBack:
-            return t < 0.5f ? std::pow(2 * t, 2.0f) * ((kBackInOut + 1) * 2 * t - kBackInOut) / 2
-                            : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
-        case Ease::OutBounce: {
-            constexpr float n = 7.5625f, d = 2.75f;
-            if (t < 1 / d) return n * t * t;
-            if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-            if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
-            t -= 2.625f / d;
-            return n * t * t + 0.984375f;
-        }
-        case Ease::OutElastic:
-            if (t <= 0 || t >= 1) return t;
-            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * Mathf::PI / 3)) + 1;
-    }
-    return t;
-}
-
 namespace {
 
 template <class Key> auto Sample(const std::vector<Key>& keys, float t) {
@@ -59,7 +25,7 @@ template <class Key> auto Sample(const std::vector<Key>& keys, float t) {
         const Key& b = keys[i + 1];
         if (t < b.time) {
             float span = b.time - a.time;
-            float e = ApplyEase(a.ease, span > 0 ? (t - a.time) / span : 1);
+            float e = Evaluate(a.ease, span > 0 ? (t - a.time) / span : 1);
             return a.value + (b.value - a.value) * e;
         }
     }

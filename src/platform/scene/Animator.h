@@ -1,25 +1,18 @@
 #pragma once
 // Keyframe clips for objects without a skeleton (the result marks' "Appear"): named clips of
 // scale, alpha and local-position keys with easing, played by name or on enable, and methods
-// called when a clip ends.
+// called when a clip ends. Each key eases to the next one by its `ease` (the tweens' curves).
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/assets/MethodBinding.h"
+#include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/tween/Ease.h"
 
 namespace vel {
-
-/// How a key moves to the next one.
-enum class Ease {
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-    InSine, OutSine, InOutSine, InBack, OutBack, InOutBack, OutBounce, OutElastic,
-};
-/// Eased progress for t in 0..1.
-float ApplyEase(Ease ease, float t);
 
 struct ScalarKey {
     float time = 0;  ///< seconds from the clip's start
@@ -85,14 +78,3 @@ private:
 };
 
 }  // namespace vel
-
-template <> struct vel::EnumNames<vel::Ease> {
-    static constexpr std::array<std::pair<std::string_view, vel::Ease>, 15> values{{
-        {"linear", vel::Ease::Linear}, {"inQuad", vel::Ease::InQuad}, {"outQuad", vel::Ease::OutQuad},
-        {"inOutQuad", vel::Ease::InOutQuad}, {"inCubic", vel::Ease::InCubic}, {"outCubic", vel::Ease::OutCubic},
-        {"inOutCubic", vel::Ease::InOutCubic}, {"inSine", vel::Ease::InSine}, {"outSine", vel::Ease::OutSine},
-        {"inOutSine", vel::Ease::InOutSine}, {"inBack", vel::Ease::InBack}, {"outBack", vel::Ease::OutBack},
-        {"inOutBack", vel::Ease::InOutBack}, {"outBounce", vel::Ease::OutBounce},
-        {"outElastic", vel::Ease::OutElastic},
-    }};
-};

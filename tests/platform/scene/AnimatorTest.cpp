@@ -100,13 +100,3 @@ TEST_F(AnimatorTest, UnknownClipsAndBrokenCallsAreReported) {
     EXPECT_EQ(Errors("AppearListener.CompleteAppear on 'mark': the object has no component 'AppearListener'"), 1u);
     EXPECT_EQ(Errors("has no method 'Vanish'"), 1u);
 }
-
-TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (auto [name, ease] : EnumNames<Ease>::values) {
-        SCOPED_TRACE(name);
-        EXPECT_NEAR(ApplyEase(ease, 0), 0, 1e-5);
-        EXPECT_NEAR(ApplyEase(ease, 1), 1, 1e-5);
-    }
-    EXPECT_NEAR(ApplyEase(Ease::OutQuad, 0.5f), 0.75f, 1e-6);
-    EXPECT_NEAR(ApplyEase(Ease::InQuad, 0.5f), 0.25f, 1e-6);
-}
