@@ -1,6 +1,7 @@
 // Arbitrary bytes through the dictionary CSV reader and the level table import.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "data/CSVReader.h"
@@ -13,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)CSVReader::Read(text);
-    (void)CSVReader::ReadPro(text);
+    try {
+        (void)CSVReader::ReadPro(text);
+    } catch (const std::runtime_error&) {  // a header that names a column twice or not at all
+    }
     (void)CSVReader::ReadSpecialSplit(text, true, "=");
     LevelDesignData table;
     try {

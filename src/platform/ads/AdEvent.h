@@ -41,8 +41,10 @@ public:
     void Raise(const Args&... args) const {
         std::lock_guard lock(mutex_);
         auto handlers = handlers_;  // a handler may subscribe or unsubscribe
-        for (auto& [id, handler] : handlers) {
-            bool still = std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& e) { return e.first == id; });
+        for (auto& entry : handlers) {
+            Id id = entry.first;
+            const Handler& handler = entry.second;
+            bool still = std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& e) { return e.first == id; });
             if (still) Engine::Guard("ad-mediation SDK event handler", [&] { handler(args...); });
         }
     }
