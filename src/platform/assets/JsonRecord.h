@@ -18,7 +18,10 @@ public:
     template <class T> static nlohmann::ordered_json ToJson(T& record) {
         return WriteFields([&record](FieldVisitor& v) { record.Fields(v); });
     }
-    template <class T> static std::string ToJsonText(T& record) { return ToJson(record).dump(); }
+    /// Text that is not valid UTF-8 is written with replacement characters rather than failing.
+    template <class T> static std::string ToJsonText(T& record) {
+        return ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
 
     /// False (record untouched, one warning) when `json` is not an object.
     template <class T>

@@ -37,30 +37,36 @@ std::string MethodBinding::Describe() const {
     return fmt::format("{}.{} on '{}'", component, method, where);
 }
 
-bool MethodBinding::Invoke() const {
+bool MethodBinding::Invoke(const MethodArg& eventArg, std::string_view where) const {
+    std::string context = where.empty() ? Describe() : fmt::format("{} (from {})", Describe(), where);
     GameObject* object = target.get();
     if (!object) {
-        Log::Errorf("event binding {}: the target object is {}", Describe(), target.IsDangling() ? "destroyed" : "not set");
+        Log::Errorf("event binding {}: the target object is {}", context, target.IsDangling() ? "destroyed" : "not set");
         return false;
     }
     std::string wanted = ComponentRegistry::Normalize(component);
+    bool typeFound = false;
     for (auto& c : object->components()) {
         if (c->IsDestroyed()) continue;
         std::string_view name = c->TypeName();
         auto dot = name.rfind('.');
-        if (name == wanted || (dot != std::string_view::npos && name.substr(dot + 1) == wanted)) {
-            MethodLookup lookup(method);
-            c->Methods(lookup);
-            if (!lookup.found) {
-                Log::Errorf("event binding {}: {} has no method '{}'", Describe(), c->TypeName(), method);
-                return false;
-            }
-            MethodArg arg = argument.Value();
-            Engine::Guard(fmt::format("event binding {}", Describe()), [&] { lookup.found(arg); });
-            return true;
+        bool matches = wanted.empty() || name == wanted || (dot != std::string_view::npos && name.substr(dot + 1) == wanted);
+        if (!matches) continue;
+        typeFound = true;
+        MethodLookup lookup(method);
+        c->Methods(lookup);
+        if (!lookup.found) {
+            if (wanted.empty()) continue;  // any component will do: try the next one
+            Log::Errorf("event binding {}: {} has no method '{}'", context, c->TypeName(), method);
+            return false;
         }
+        MethodArg fixed = argument.Value();
+        MethodArg arg = std::holds_alternative<std::monostate>(fixed) ? eventArg : fixed;
+        Engine::Guard(fmt::format("event binding {}", context), [&] { lookup.found(arg); });
+        return true;
     }
-    Log::Errorf("event binding {}: the object has no component '{}'", Describe(), component);
+    if (wanted.empty() || typeFound) Log::Errorf("event binding {}: no component of the object has a method '{}'", context, method);
+    else Log::Errorf("event binding {}: the object has no component '{}'", context, component);
     return false;
 }
 

@@ -6,6 +6,7 @@
 //                "argument": {"int": 2}}]
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,15 @@ struct MethodArgument {
 
 struct MethodBinding {
     Ref<GameObject> target;
-    std::string component;  // registered type name, full or last part
+    /// Registered type name, full or last part; empty picks the first component listing `method`.
+    std::string component;
     std::string method;
     MethodArgument argument;
 
-    /// Calls the method; false, with an error line naming the binding, when something is missing.
-    bool Invoke() const;
+    /// Calls the method with the fixed argument, or with `eventArg` (a typed text, the pointer
+    /// event's value) when the template gives none; false, with an error line naming the binding
+    /// and `where`, when something is missing.
+    bool Invoke(const MethodArg& eventArg = {}, std::string_view where = {}) const;
     /// "Type.Method on 'Path'", for log lines.
     std::string Describe() const;
 

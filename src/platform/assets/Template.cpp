@@ -346,7 +346,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string ass
     t->file = std::move(file);
     try {
         t->root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
         Log::Errorf("{}: not valid JSON: {}", t->Source(), e.what());
         return nullptr;
     }
@@ -409,8 +409,11 @@ GameObject* Instantiate(GameObject& original, Transform* parent) {
             auto it = map.find(target);
             return it == map.end() ? target : it->second;
         };
-        for (auto& [from, to] : pairs)
+        for (const ClonePair& pair : pairs) {
+            Component* from = pair.from;
+            Component* to = pair.to;
             CopyFields([from](FieldVisitor& v) { from->Fields(v); }, [to](FieldVisitor& v) { to->Fields(v); }, remap);
+        }
     } catch (const std::exception& e) {
         Log::Error(e.what());
         if (auto it = map.find(&original); it != map.end()) engine.Destroy(it->second);

@@ -12,7 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
-#include "platform/ui/MethodBinding.h"
+#include "platform/assets/MethodBinding.h"
 
 namespace vel {
 

@@ -101,7 +101,7 @@ TEST(JsonRecordTest, LenientReadingRules) {
 }
 
 TEST(JsonRecordTest, TextThatIsNotAnObjectLeavesTheRecordAlone) {
-    for (const char* text : {"", "not json", "[1,2]", "3", "{\"currentLevel\":"}) {
+    for (const char* text : {"", "not json", "[1,2]", "3", "{\"currentLevel\":", "{\"currentLevel\":1e999}"}) {
         Player p;
         p.currentLevel = 9;
         std::vector<std::string> warnings;

@@ -171,6 +171,8 @@ TEST_F(Templates, BrokenFileAndNotJsonNameTheFile) {
     EXPECT_EQ(Template::Parse("{\n  \"name\": ,\n}", "Prefabs/X", "X.json"), nullptr);
     EXPECT_EQ(Errors("X.json: not valid JSON"), 1u);
     EXPECT_EQ(Errors("line 2"), 1u);
+    EXPECT_EQ(Template::Parse(R"({"position":[1e999,0,0]})", "Prefabs/Y", "Y.json"), nullptr) << "a number JSON cannot hold";
+    EXPECT_EQ(Errors("Y.json: not valid JSON"), 1u);
 }
 
 TEST_F(Templates, CloneRemapsInternalReferencesAndKeepsOthers) {

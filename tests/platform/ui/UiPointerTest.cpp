@@ -103,12 +103,14 @@ TEST_F(UiPointerTest, BoundCallsRunWithTheirArgumentAndMissingOnesAreNamed) {
     GameObject& hudObject = engine().CreateObject("HUD");
     Hud& hud = hudObject.AddComponent<Hud>();
     Button& hint = MakeButton("HintButton", {100, 100}, {100, 100}, nullptr);
-    hint.onClick.calls.push_back({hudObject, "", "Hint", {}, {}, {}, {}});
-    hint.onClick.calls.push_back({hudObject, "", "Jump", {}, 12, {}, {}});
-    hint.onClick.calls.push_back({hudObject, "", "Nothing", {}, {}, {}, {}});
+    MethodArgument twelve;
+    twelve.whole = 12;
+    hint.onClick.calls.push_back({hudObject, "", "Hint", {}});
+    hint.onClick.calls.push_back({hudObject, "", "Jump", twelve});
+    hint.onClick.calls.push_back({hudObject, "", "Nothing", {}});
     Play(ScriptedInput().Tap({100, 100}));
     EXPECT_EQ(hud.calls, (std::vector<std::string>{"Hint", "Jump 12"}));
-    EXPECT_EQ(Errors("no component of 'HUD' has a method 'Nothing'"), 1u);
+    EXPECT_EQ(Errors("no component of the object has a method 'Nothing'"), 1u);
 }
 
 TEST_F(UiPointerTest, ModalCanvasTakesThePointerFromEverythingBelow) {

@@ -1,0 +1,252 @@
+#include "platform/app/GameLoop.h"
+
+#include <charconv>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/SdlWindowDevice.h"
+#include "platform/render/SoftwareDevice.h"
+#include "platform/scene/AudioSystem.h"
+#include "platform/scene/RenderSystem.h"
+#include "platform/tween/TweenSystem.h"
+
+namespace vel {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// $XDG_DATA_HOME/velmora, else ~/.local/share/velmora; empty (a temporary folder) without either.
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora";
+    return {};
+}
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        out = static_cast<T>(std::strtod(text.c_str(), &end));
+        return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
+}
+
+// Shows the --view asset: "Scenes/Name" switches to that scene, anything else is a template.
+bool ShowView(const std::string& view) {
+    if (view.starts_with("Scenes/")) return SceneManager::LoadScene(view.substr(7));
+    return Instantiate(view) != nullptr;
+}
+
+class Loop {
+public:
+    explicit Loop(const GameOptions& options) : options_(options) {}
+
+    int Run() {
+        bool headless = options_.headless;
+        if (!headless && !HasDisplay()) {
+            std::puts("velmora: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+            headless = true;
+        }
+        EngineOptions eo;
+        eo.headless = headless;
+        eo.manualClock = headless;
+        eo.dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+        Engine engine(eo);
+        // Made before the first frame, so that their frame hooks run from the start.
+        TweenSystem::Of(engine);
+        AudioSystem& audio = AudioSystem::Of(engine);
+        RenderSystem& render = RenderSystem::Of(engine);
+        if (!options_.lang.empty()) Application::SetLanguageOverride(options_.lang);
+
+        std::unique_ptr<Window> window;
+        if (!headless) {
+            try {
+                auto device = std::make_unique<SdlWindowDevice>();
+                window = std::make_unique<Window>(engine, *device);
+                render.SetDevice(std::move(device));
+                audio.OpenMixer();
+            } catch (const std::exception& e) {
+                Log::Warningf("{}; running headless", e.what());
+                headless = true;
+            }
+        }
+        if (headless && (!options_.screenshot.empty() || options_.screenshotEvery > 0))
+            render.SetDevice(std::make_unique<SoftwareDevice>());
+        if (options_.screenshotEvery > 0) render.ScreenshotEvery(options_.screenshotEvery, options_.screenshotDir);
+
+        bool saved = true;
+        bool lastFrame = false;
+        if (!options_.screenshot.empty())
+            // Overlays draw before the frame is presented, the last moment its pixels can be read.
+            render.AddOverlay(INT_MAX, [&](RenderContext& context) {
+                if (lastFrame) saved = context.device().SavePng(options_.screenshot);
+            });
+
+        int frames = options_.frames;
+        if (!options_.view.empty()) {
+            if (!ShowView(options_.view)) {
+                std::fprintf(stderr, "velmora: cannot show %s (see the error above)\n", options_.view.c_str());
+                return 1;
+            }
+        } else {
+            std::puts("velmora: the game scenes are not built yet: showing an empty scene");
+            if (headless && frames < 0) frames = 1;
+        }
+        if (headless && frames < 0 && !options_.view.empty()) frames = 1;
+
+        int ran = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (frames < 0 || ran < frames) {
+            if (window) {
+                window->PumpEvents(window->paused() ? 100 : 0);
+                if (window->closed()) break;
+                if (window->paused()) continue;
+            }
+            lastFrame = frames >= 0 && ran + 1 == frames;
+            engine.Tick();
+            ++ran;
+            if (engine.quitRequested()) break;
+            if (window) next = SleepToBudget(next);
+        }
+        if (!options_.screenshot.empty() && !lastFrame) {
+            // Ended by the window or the game: draw once more to save what is on screen.
+            lastFrame = true;
+            render.RenderFrame();
+        }
+        engine.NotifyQuit();
+        if (!options_.screenshot.empty() && saved) std::printf("velmora: saved %s\n", options_.screenshot.c_str());
+        return saved ? 0 : 1;
+    }
+
+private:
+    // Holds the frame rate the game asks for; a late frame does not make the next ones hurry.
+    static std::chrono::steady_clock::time_point SleepToBudget(std::chrono::steady_clock::time_point next) {
+        int rate = Application::targetFrameRate();
+        if (rate <= 0) rate = kDefaultFrameRate;
+        next += std::chrono::microseconds(1000000 / rate);
+        auto now = std::chrono::steady_clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = now;
+        return next;
+    }
+
+    const GameOptions& options_;
+};
+
+}  // namespace
+
+std::string GameUsage() {
+    return "usage: velmora [flags]\n"
+           "  --headless                 no window, no audio device, manual clock\n"
+           "  --frames N                 stop after N frames (headless default: 1 until the game exists)\n"
+           "  --screenshot PATH          write the last frame as PNG\n"
+           "  --screenshot-every S DIR   write a frame every S seconds of real time into DIR\n"
+           "  --data-dir DIR             player data folder (default $XDG_DATA_HOME/velmora)\n"
+           "  --lang NAME                interface language instead of the device's\n"
+           "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/Home)\n"
+           "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
+           "  --help                     this text\n"
+           "The game scenes are not built yet: without --view an empty scene is shown.\n";
+}
+
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
+    GameOptions o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--frames") {
+            auto v = value("a number of frames");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number of frames, 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            auto v = value("a PNG path");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--screenshot-every") {
+            auto s = value("seconds and a folder");
+            if (!s) return std::nullopt;
+            if (!ParseNumber(*s, o.screenshotEvery) || o.screenshotEvery <= 0) {
+                error = "--screenshot-every needs seconds above 0, not '" + *s + "'";
+                return std::nullopt;
+            }
+            auto d = value("a folder after the seconds");
+            if (!d) return std::nullopt;
+            o.screenshotDir = *d;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--lang") {
+            auto v = value("a language name");
+            if (!v) return std::nullopt;
+            o.lang = *v;
+        } else if (a == "--view") {
+            auto v = value("a template or scene path");
+            if (!v) return std::nullopt;
+            o.view = *v;
+        } else {
+            error = "unknown flag '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int RunGame(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = ParseGameOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "velmora: %s\n%s", error.c_str(), GameUsage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options->autoplay) std::puts("velmora: --autoplay: the bot is not built yet; playing without it");
+    try {
+        return Loop(*options).Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora: %s\n", e.what());
+        return 1;
+    }
+}
+
+int RunGame(int argc, char** argv) { return RunGame(std::vector<std::string>(argv, argv + argc)); }
+
+}  // namespace vel
