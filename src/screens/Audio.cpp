@@ -46,14 +46,14 @@ void Audio::Init(AudioType audioType, AudioClipPtr clip, bool loop, bool persist
 
 void Audio::ApplySourceSettings() {
     vel::AudioSource& source = *audioSource_;
-    source.clip = Clip;
+    source.playOnAwake = false;
+    source.set_clip(Clip);
     source.loop = Loop;
     source.mute = false;
     source.priority = 128;
     source.pitch = 1;
     source.panStereo = 0;
-    // Only positioned playback is 3D; the game plays everything in 2D.
-    source.spatialBlend = sourceTransform_ ? 1.0f : 0.0f;
+    // The engine's voices are 2D only; the game positions none of its sounds.
 }
 
 void Audio::Play() { Play(initTargetVolume_); }
@@ -66,10 +66,10 @@ void Audio::Play(float volume) {
     }
     vel::AudioSource& source = *audioSource_;
     source.set_enabled(true);
-    source.clip = Clip;
+    source.set_clip(Clip);
     source.loop = Loop;
     // Until the first frame step the voice plays at what the fade has reached, not at full level.
-    source.set_volume(Volume * SoundManager::CategoryVolume(Type) * SoundManager::GlobalVolume());
+    source.volume = Volume * SoundManager::CategoryVolume(Type) * SoundManager::GlobalVolume();
     source.Play();
     IsPlaying = true;
     // A play cancels a stop still fading: otherwise a music that PlayAudio has just stopped with
@@ -104,7 +104,7 @@ void Audio::Update(float unscaledDeltaTime, float categoryVolume, float globalVo
     } else {
         tempFadeSeconds_ = -1;
     }
-    source->set_volume(Volume * categoryVolume * globalVolume);
+    source->volume = Volume * categoryVolume * globalVolume;
     if (Volume == 0 && Stopping) {
         source->Stop();
         Stopping = false;

@@ -5,7 +5,7 @@
 #include "data/AudioType.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
-#include "screens/SoundSourceSeam.h"
+#include "platform/scene/AudioSource.h"
 
 namespace vel {
 class Transform;

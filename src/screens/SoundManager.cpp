@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/AudioSystem.h"
 #include "screens/SoundTable.h"
 
 VEL_REGISTER_COMPONENT(Korvel::Sound::SoundManager);
@@ -28,7 +29,7 @@ struct SoundManagerStatics {
     float GlobalMusicVolume = 1;
     float GlobalSoundsVolume = 1;
     float GlobalUISoundsVolume = 1;
-    // Kept for the editor's sake; no operation consults them.
+    // Set at set-up; no operation consults them.
     bool IgnoreDuplicateMusic = false;
     bool IgnoreDuplicateSounds = false;
     bool IgnoreDuplicateUISounds = false;
@@ -46,8 +47,8 @@ void SoundManager::PlaySound(SoundName soundName) {
     if (!Instance()) return;
     const SoundElement* row = FindSoundElement(soundName);
     if (!row) return;
-    AudioClipPtr clip = vel::LoadClipSeam(row->clip.path);
-    if (!clip) vel::Log::Errorf("Sound: the clip {} of the sound table cannot be loaded", row->clip.path);
+    // A missing clip gives an error line naming its path, and the row then plays nothing like any null clip.
+    AudioClipPtr clip = vel::AudioSystem::Current().LoadClip(row->clip.path);
     switch (row->audioType) {
         case AudioType::Music:
             PlayMusic(clip, row->volume, row->loop, row->persist, row->fadeInSeconds, row->fadeOutSeconds);
@@ -207,7 +208,9 @@ vel::AudioSource& SoundManager::TakeSource() {
             if (audio->AudioSource() == source) audio->ReleaseSource();
         return *source;
     }
-    return object.AddComponent<vel::AudioSource>();
+    auto& made = object.AddComponent<vel::AudioSource>();
+    made.playOnAwake = false;
+    return made;
 }
 
 // --- life cycle ---

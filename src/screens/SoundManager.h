@@ -45,7 +45,8 @@ public:
     static int PrepareAudio(AudioType audioType, AudioClipPtr clip, float volume, bool loop, bool persist,
                             float fadeInSeconds, float fadeOutSeconds, float currentMusicfadeOutSeconds,
                             vel::Transform* sourceTransform);
-    /// Any category, then the pool; null when no object has this id.
+    /// Any category, then the pool; null when no object has this id. The pointer holds until the
+    /// next frame step or scene load.
     static Audio* GetAudio(int audioID);
     /// The category's object for this clip (then the pool's, when `usePool`), or null.
     static Audio* GetAudio(AudioType audioType, bool usePool, const AudioClipPtr& audioClip);
