@@ -166,6 +166,14 @@ TEST_F(SoundManagerTest, NamedSoundsFollowTheirRowsCategory) {
     EXPECT_EQ(Errors(), 0u);
 }
 
+TEST_F(SoundManagerTest, TheShippedTableSoundsAllFourNames) {
+    for (SoundName name : {SoundName::SoundButton, SoundName::Win, SoundName::Wrong, SoundName::HandClap})
+        SoundManager::PlaySound(name);
+    engine().Tick();
+    EXPECT_EQ(device().VoiceCount(), 4u);
+    EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(SoundManagerTest, VolumeSoundFxScalesEffectsAndNotMusic) {
     vel::PlayerPrefs::SetFloat("VolumeSoundFx", 0.5f);
     AudioClipPtr knock = MakeClip("knock", 1.0);
