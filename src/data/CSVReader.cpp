@@ -7,16 +7,17 @@
 #include <stdexcept>
 
 #include "data/TextNumbers.h"
+#include "platform/core/Log.h"
 
 namespace {
 
 const std::regex& LineSplit() {
-    static const std::regex pattern(std::string(CSVReader::LINE_SPLIT_RE));
+    static const std::regex pattern{std::string(CSVReader::LINE_SPLIT_RE)};
     return pattern;
 }
 
 const std::regex& CellSplit() {
-    static const std::regex pattern(std::string(CSVReader::SPLIT_RE));
+    static const std::regex pattern{std::string(CSVReader::SPLIT_RE)};
     return pattern;
 }
 
@@ -94,6 +95,8 @@ std::vector<CSVReader::Row> CSVReader::Read(std::string_view data) {
     return rows;
 }
 
+std::vector<CSVReader::Row> CSVReader::Read(const vel::TextAsset& data) { return Read(data.text); }
+
 std::vector<CSVReader::Row> CSVReader::Read(std::string_view content, bool lowerCaseKey) {
     return ReadSpecialSplit(content, lowerCaseKey, SPLIT_RE);
 }
@@ -106,8 +109,8 @@ std::vector<CSVReader::Row> CSVReader::ReadSpecialSplit(std::string_view content
     return rows;
 }
 
-std::map<std::string, std::vector<std::string>, std::less<>> CSVReader::ReadPro(std::string_view data) {
-    std::map<std::string, std::vector<std::string>, std::less<>> columns;
+CSVReader::Columns CSVReader::ReadPro(std::string_view data) {
+    Columns columns;
     std::vector<std::string> lines = Split(TextNumbers::StripBom(data), LineSplit());
     if (lines.size() <= 1) return columns;
     std::vector<std::string> names = Split(lines[0], CellSplit());
@@ -130,4 +133,25 @@ std::map<std::string, std::vector<std::string>, std::less<>> CSVReader::ReadPro(
         }
     }
     return columns;
+}
+
+CSVReader::Columns CSVReader::ReadPro(const vel::TextAsset& data) {
+    try {
+        return ReadPro(std::string_view(data.text));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(fmt::format("{}: {}", data.name, e.what()));
+    }
+}
+
+CSVReader::Columns CSVReader::ReadPro(const vel::AssetPath& file) {
+    std::shared_ptr<vel::TextAsset> data = vel::Resources::Load<vel::TextAsset>(file.path);
+    if (!data) {
+        vel::Log::Errorf("no table text at '{}'", file.path);
+        return {};
+    }
+    try {
+        return ReadPro(std::string_view(data->text));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(fmt::format("{}: {}", file.path, e.what()));
+    }
 }

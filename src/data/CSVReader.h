@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/Resources.h"
+#include "platform/core/Fields.h"
+
 class CSVReader {
 public:
     using Row = std::map<std::string, std::string, std::less<>>;
@@ -25,12 +28,19 @@ public:
 
     /// The rows of a table's text; column names are used exactly as written.
     static std::vector<Row> Read(std::string_view data);
+    static std::vector<Row> Read(const vel::TextAsset& data);
     static std::vector<NumberedRow> ReadNumbered(std::string_view data);
     /// The same with SPLIT_RE, column names trimmed and lower-cased when asked.
     static std::vector<Row> Read(std::string_view content, bool lowerCaseKey);
     static std::vector<Row> ReadSpecialSplit(std::string_view content, bool lowerCaseKey, std::string_view keySplit);
     /// Column name to that column's cells, in line order. Empty lines are not skipped here.
-    static std::map<std::string, std::vector<std::string>, std::less<>> ReadPro(std::string_view data);
+    /// A header column without a usable name that receives a cell makes the read fail (std::runtime_error).
+    using Columns = std::map<std::string, std::vector<std::string>, std::less<>>;
+    static Columns ReadPro(std::string_view data);
+    /// The same from a text asset; errors name the asset.
+    static Columns ReadPro(const vel::TextAsset& data);
+    /// The same from the text asset at `file`; nothing (after an error line) when there is none.
+    static Columns ReadPro(const vel::AssetPath& file);
 
     /// Splits like a regular-expression split: the pieces between matches, empty ones included.
     static std::vector<std::string> Split(std::string_view text, const std::regex& pattern);

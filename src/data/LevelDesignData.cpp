@@ -1,6 +1,7 @@
 #include "data/LevelDesignData.h"
 
 #include "data/CSVReader.h"
+#include "data/TableAsset.h"
 
 void LevelDesignData::LoadTextAsset(std::string_view csv, std::string_view source) {
     std::vector<LevelDesign> rows;
@@ -10,4 +11,9 @@ void LevelDesignData::LoadTextAsset(std::string_view csv, std::string_view sourc
         rows.push_back(std::move(row));
     }
     dataLevels = std::move(rows);
+}
+
+std::shared_ptr<LevelDesignData> vel::AssetTraits<LevelDesignData>::Load(const std::filesystem::path& file,
+                                                                         std::string_view assetPath) {
+    return TableAsset::Import<LevelDesignData>(file, assetPath, &LevelDesignData::LoadTextAsset);
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/TableAsset.h"
 #include "data/TableImportError.h"
 
 namespace {
@@ -67,4 +68,9 @@ void SoundData::LoadJson(std::string_view json, std::string_view source) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         elements.push_back(ReadElement(entries[i], fmt::format("{} soundElements[{}]", source, i)));
     soundElements = std::move(elements);
+}
+
+std::shared_ptr<SoundData> vel::AssetTraits<SoundData>::Load(const std::filesystem::path& file,
+                                                             std::string_view assetPath) {
+    return TableAsset::Import<SoundData>(file, assetPath, &SoundData::LoadJson);
 }

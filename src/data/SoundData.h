@@ -1,8 +1,12 @@
 #pragma once
+#include <array>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "data/SoundElement.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Fields.h"
 
 /// The sound table, edited by hand as JSON: {"soundElements": [{"soundName": "Win", ...}]}.
@@ -15,4 +19,10 @@ struct SoundData {
     void LoadJson(std::string_view json, std::string_view source);
 
     void Fields(vel::FieldVisitor& f) { f("soundElements", soundElements); }
+};
+
+/// `Resources::Load<SoundData>("Configuration/SoundData")` reads Configuration/SoundData.json.
+template <> struct vel::AssetTraits<SoundData> {
+    static constexpr std::array<std::string_view, 1> extensions{".json"};
+    static std::shared_ptr<SoundData> Load(const std::filesystem::path& file, std::string_view assetPath);
 };

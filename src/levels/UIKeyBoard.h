@@ -1,6 +1,6 @@
 #pragma once
 // A ten-key pad that writes into a plain label; its buttons are bound in the scene with their
-// digit as argument ("ClickNumber" with intArg 0 to 9). At most nine digits.
+// digit as argument ("ClickNumber" with the argument {"int": 0} to 9). At most nine digits.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,7 +1,10 @@
 #pragma once
 // A fresh engine per test: manual clock at 60 frames a second, a temporary data folder, and the
 // log captured so that a test can read what was said.
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,19 @@
 #include "platform/core/Log.h"
 
 namespace vel::test {
+
+/// Runs frames until `done`, pausing a millisecond between frames, for at most `seconds` of wall
+/// time: the way to wait for work that another thread does in real time while the engine's clock
+/// is manual. True when `done` became true.
+inline bool RunUntilReal(Engine& engine, const std::function<bool()>& done, double seconds = 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class EngineTest : public ::testing::Test {
 protected:

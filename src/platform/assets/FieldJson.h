@@ -10,19 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FieldError.h"
 #include "platform/core/Fields.h"
 
 namespace vel {
-
-/// A value that does not fit its field; `field` is the member path ("hints[2].text").
-class FieldError : public std::runtime_error {
-public:
-    FieldError(std::string field, const std::string& what) : std::runtime_error(what), field_(std::move(field)) {}
-    const std::string& field() const { return field_; }
-
-private:
-    std::string field_;
-};
 
 struct FieldReadOptions {
     /// Strict: throw FieldError on an unknown member, a wrong kind or an out-of-range value.

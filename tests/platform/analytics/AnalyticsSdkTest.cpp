@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EngineFixture.h"
+
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/core/Engine.h"
 #include "AnalyticsTestSupport.h"
@@ -188,7 +190,7 @@ TEST(AnalyticsSessions, TheEngineOpensOneSdkPerStartOnItsDataFolder) {
                 AnalyticsSdk::Current().LogEvent("ready");
             });
         });
-        ASSERT_TRUE(engine.RunUntil([&] { return ready; }, 100000));
+        ASSERT_TRUE(test::RunUntilReal(engine, [&] { return ready; }));
     }
     Engine engine(options);
     EXPECT_NE(AnalyticsSdk::Current().SessionId(), first);

@@ -45,7 +45,7 @@ TEST(ColorJson, RefusesBadColoursNamingTheField) {
             ADD_FAILURE() << "accepted";
         } catch (const FieldError& e) {
             EXPECT_EQ(e.field(), "outline.color");
-            EXPECT_NE(std::string(e.what()).find("outline.color"), std::string::npos);
+            EXPECT_NE(e.Describe().find("outline.color"), std::string::npos);
         }
     }
 }

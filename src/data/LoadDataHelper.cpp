@@ -1,0 +1,5 @@
+#include "data/LoadDataHelper.h"
+
+#include "platform/core/Registry.h"
+
+VEL_REGISTER_COMPONENT(LoadDataHelper);
