@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "data/LoadResourcesController.h"
 #include "platform/app/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/AudioSystem.h"
-#include "screens/SoundTable.h"
 
 VEL_REGISTER_COMPONENT(Korvel::Sound::SoundManager);
 
@@ -282,8 +282,12 @@ void SoundManager::OnSceneLoaded(const vel::Scene& /*scene*/) {
 const SoundElement* SoundManager::FindSoundElement(SoundName soundName) {
     auto& cache = S().soundDict;
     if (auto it = cache.find(soundName); it != cache.end()) return &it->second;
-    SoundData table = LoadSoundTable();
-    for (const SoundElement& row : table.soundElements)
+    std::shared_ptr<SoundData> table = LoadResourcesController::Instance().LoadSoundData();
+    if (!table) {
+        vel::Log::Error("Sound: the sound table Configuration/SoundData is missing or unreadable");
+        return nullptr;
+    }
+    for (const SoundElement& row : table->soundElements)
         if (row.soundName == soundName) return &cache.emplace(soundName, row).first->second;
     return nullptr;
 }
