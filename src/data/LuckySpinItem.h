@@ -8,7 +8,7 @@
 /// One slot of the reward wheel.
 struct LuckySpinItem {
     std::int32_t slot = 0;
-    ParsedItem item;   ///< from the item text of the column "resource"
+    Item item;         ///< from the item text of the column "resource"
     float rate = 0;    ///< the slot's weight
 
     LuckySpinItem() = default;

@@ -92,21 +92,21 @@ TEST(TableImport, FailedImportKeepsTheOldRows) {
 TEST(ItemText, StrictParsing) {
     struct Good {
         const char* text;
-        ParsedItem item;
+        Item item;
     } good[] = {
-        {"Resources:Gold:100", {1, 0, 100}},
-        {"Resources:0:100", {1, 0, 100}},
-        {"1:0:100", {1, 0, 100}},
-        {"Resources:KeyGacha:1", {1, 4, 1}},
-        {"Artifact:7:2", {2, 7, 2}},
-        {" Resources : Gem : 5 ", {1, 1, 5}},
+        {"Resources:Gold:100", {TypeResources::Resources, 0, 100}},
+        {"Resources:0:100", {TypeResources::Resources, 0, 100}},
+        {"1:0:100", {TypeResources::Resources, 0, 100}},
+        {"Resources:KeyGacha:1", {TypeResources::Resources, 4, 1}},
+        {"Artifact:7:2", {TypeResources::Artifact, 7, 2}},
+        {" Resources : Gem : 5 ", {TypeResources::Resources, 1, 5}},
     };
     for (const Good& g : good) EXPECT_EQ(ParseItemStrict(g.text), g.item) << g.text;
     for (const char* bad : {"Resources:Gold", "Artifact:Gold:2", "Coins:0:5", "9:0:5", "Resources:Gold:1.5",
                             "Resources:Gold:5:6", "", "Resources:Gold:99999999999"})
         EXPECT_THROW(ParseItemStrict(bad), std::invalid_argument) << bad;
     EXPECT_EQ(ParseItemsStrict("Resources:Gold:50~Resources:Gem:5"),
-              (std::vector<ParsedItem>{{1, 0, 50}, {1, 1, 5}}));
+              (std::vector<Item>{{TypeResources::Resources, 0, 50}, {TypeResources::Resources, 1, 5}}));
 }
 
 TEST(RealTables, LevelDesign0HasTwelveLevelsWithHints) {
@@ -133,7 +133,7 @@ TEST(RealTables, LuckySpinHasEightSlots) {
     std::set<std::int32_t> slots, currencies;
     for (const LuckySpinItem& item : table.luckySpinItems) {
         slots.insert(item.slot);
-        EXPECT_EQ(item.item.type, 1);
+        EXPECT_EQ(item.item.type, TypeResources::Resources);
         currencies.insert(item.item.id);
         EXPECT_GT(item.item.value, 0);
         EXPECT_GT(item.rate, 0.f);

@@ -1,0 +1,8 @@
+#pragma once
+#include "analytics/FirebaseTrackingBase.h"
+
+/// The game's reporter.
+class VelmoraFirebaseTracking : public FirebaseTrackingBase {
+public:
+    using FirebaseTrackingBase::FirebaseTrackingBase;
+};

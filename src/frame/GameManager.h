@@ -1,0 +1,63 @@
+#pragma once
+// The persistent game service: owns the player record, sets the frame rate, keeps the interface
+// languages, draws the player's test segment, moves the player on to the next level, loads the
+// game's scenes, and saves the record when the application pauses or quits.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/DataCreatePlayer.h"
+#include "frame/ISegment.h"
+#include "frame/Language.h"
+#include "frame/SingletonMonoDontDestroy.h"
+#include "frame/TypeScene.h"
+#include "platform/core/Fields.h"
+#include "platform/core/ReactiveTimers.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+class GameManager : public SingletonMonoDontDestroy<GameManager> {
+public:
+    static constexpr const char* SCENE_BATTLE = "ModePlay";
+    static constexpr const char* SCENE_MAIN_MENU = "Home";
+
+    /// The player record; null until LoadPlayerCreated. Shared so that the wallet's bound lists
+    /// stay valid while a reload replaces it.
+    std::shared_ptr<DataCreatePlayer> dataCreatePlayer;
+    vel::Subscription IRequestInterstitialAds;
+    bool isTest = false;
+    vel::Ref<vel::GameObject> reporter;  ///< the on-screen log, shown in test mode
+    std::unique_ptr<ISegment> segment;
+    std::vector<Language> systemLanguages;
+
+    /// Frame rate 60, the 5-second interstitial poll (one, however often Init runs), the languages.
+    void Init();
+    /// Loads the record, counts the login day, binds the wallet, draws the test segment.
+    void LoadPlayerCreated();
+    /// Writes the record and flushes the protected store. Without a record: an error line, nothing written.
+    void SaveDataCreatePlayer();
+    /// Called by the daily check when a new calendar day begins; nothing in the record changes.
+    void NewDay();
+    /// Moves on from a won level among `levelCount` levels: the next level after the furthest
+    /// reached (level 1 after the last), the completed count +1, save, UpdateLevel, retry count 0.
+    void CompleteLevel(std::int32_t levelCount);
+    /// Whether to offer the rating: not rated yet and the completed count is a multiple of 5.
+    bool CheckRate() const;
+    /// Test mode on, for the rest of the run; shows the on-screen log.
+    void SetCheat();
+    /// "ModePlay" for Gameplay, "Home" for MainMenu; any other value does nothing.
+    void LoadScene(TypeScene typeScene);
+    static bool IsEditor();
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void Fields(vel::FieldVisitor& f) override { f("reporter", reporter); }
+
+private:
+    void SetupSegment();
+    std::unique_ptr<ISegment> GetInstanceSegment(std::int32_t id);
+    void CheckLoginDay();
+    void RequestInterstitialAds();
+    vel::Routine LoadYourAsyncScene(std::string sceneName);
+};
