@@ -62,15 +62,18 @@ int Precision(std::string_view spec, int fallback) {
     return p;
 }
 
-std::string Grouped(std::string digits) {
-    std::size_t start = digits[0] == '-' ? 1 : 0;
+std::string Grouped(const std::string& digits) {
+    std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
     std::size_t end = digits.find('.');
     if (end == std::string::npos) end = digits.size();
-    for (std::size_t i = end; i > start + 3;) {
-        i -= 3;
-        digits.insert(i, ",");
+    // Built forwards rather than by inserting: g++ 12 warns wrongly about insert at -O2.
+    std::string out = digits.substr(0, start);
+    for (std::size_t i = start; i < end; ++i) {
+        if (i > start && (end - i) % 3 == 0) out += ',';
+        out += digits[i];
     }
-    return digits;
+    out += digits.substr(end);
+    return out;
 }
 
 std::string ZeroPadded(std::int64_t v, int width) {
