@@ -14,10 +14,16 @@
 namespace {
 
 struct NetworkClock {
-    DateTime currentTimeServerTimeZoneZero = DateTime::UtcNow();
+    std::optional<DateTime> currentTimeServerTimeZoneZero;
     float timeGetServerTimeSinceLevelLoad = 0;
 };
-NetworkClock& Clock() { return vel::Engine::Current().Static<NetworkClock>(); }
+// The device's UTC time at the first use; read outside the statics' construction, which may not
+// reach other statics.
+NetworkClock& Clock() {
+    NetworkClock& clock = vel::Engine::Current().Static<NetworkClock>();
+    if (!clock.currentTimeServerTimeZoneZero) clock.currentTimeServerTimeZoneZero = DateTime::UtcNow();
+    return clock;
+}
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     std::string out;
@@ -161,7 +167,7 @@ std::optional<DataCreatePlayer> UtilityGame::ParseDataCreatePlayer(std::string_v
     std::vector<std::string> found;
     bool ok = vel::JsonRecord::FromJsonText(text, record, &found);
     if (ok)
-        for (const std::string& w : found) vel::Log::Warning("player record: " + w + "; keeping its default");
+        for (const std::string& w : found) vel::Log::Warning("player record: " + w);
     if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
     if (!ok) return std::nullopt;
     return record;
@@ -187,7 +193,7 @@ void UtilityGame::SaveUserData(DataCreatePlayer& userData) {
     vel::ProtectedPrefs::SetString(kRecordKey, vel::JsonRecord::ToJsonText(userData));
 }
 
-DateTime UtilityGame::CurrentTimeServerTimeZoneZero() { return Clock().currentTimeServerTimeZoneZero; }
+DateTime UtilityGame::CurrentTimeServerTimeZoneZero() { return *Clock().currentTimeServerTimeZoneZero; }
 
 void UtilityGame::set_CurrentTimeServerTimeZoneZero(const DateTime& utc) { Clock().currentTimeServerTimeZoneZero = utc; }
 
@@ -196,7 +202,7 @@ float& UtilityGame::timeGetServerTimeSinceLevelLoad() { return Clock().timeGetSe
 DateTime UtilityGame::CurrentTimeServerNowTimeZoneZero() {
     NetworkClock& c = Clock();
     double since = static_cast<double>(vel::Time::realtimeSinceStartup()) - c.timeGetServerTimeSinceLevelLoad;
-    return c.currentTimeServerTimeZoneZero.AddSeconds(since);
+    return c.currentTimeServerTimeZoneZero->AddSeconds(since);
 }
 
 std::string UtilityGame::ConvertKMT(float num) {
