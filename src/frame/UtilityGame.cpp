@@ -165,7 +165,15 @@ std::optional<DataCreatePlayer> UtilityGame::ParseDataCreatePlayer(std::string_v
                                                                    std::vector<std::string>* warnings) {
     DataCreatePlayer record;
     std::vector<std::string> found;
-    bool ok = vel::JsonRecord::FromJsonText(text, record, &found);
+    bool ok = false;
+    try {
+        ok = vel::JsonRecord::FromJsonText(text, record, &found);
+    } catch (const std::exception& e) {
+        // The JSON reader refuses some texts by throwing rather than reporting (a number such
+        // as 1e400 does not fit a double): that is an unreadable record too.
+        found.push_back(std::string("not readable JSON: ") + e.what());
+        record = DataCreatePlayer();
+    }
     if (ok)
         for (const std::string& w : found) vel::Log::Warning("player record: " + w);
     if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());

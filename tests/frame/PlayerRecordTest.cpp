@@ -136,6 +136,11 @@ TEST_F(Record, TextThatIsNotJsonIsKeptAsideAndANewRecordStarts) {
     EXPECT_EQ(r.currentLevel, 1);
     EXPECT_EQ(vel::ProtectedPrefs::GetString(UtilityGame::kDamagedRecordKey), "{\"currentLevel\": 4,");
     EXPECT_EQ(Errors("could not be read"), 1u);
+    // Found by the fuzzer: the JSON reader throws on a number too large for a double.
+    vel::ProtectedPrefs::SetString(UtilityGame::kRecordKey, R"({"currentLevel": 4, "dailyTime": 1e400})");
+    EXPECT_EQ(UtilityGame::LoadDataCreatePlayer().currentLevel, 1);
+    EXPECT_EQ(vel::ProtectedPrefs::GetString(UtilityGame::kDamagedRecordKey), R"({"currentLevel": 4, "dailyTime": 1e400})");
+    EXPECT_EQ(Errors("could not be read"), 2u);
 }
 
 TEST(PlayerRecord, UndecipherableValueIsKeptAside) {
