@@ -14,10 +14,16 @@
 namespace {
 
 struct NetworkClock {
-    DateTime currentTimeServerTimeZoneZero = DateTime::UtcNow();
+    std::optional<DateTime> currentTimeServerTimeZoneZero;
     float timeGetServerTimeSinceLevelLoad = 0;
 };
-NetworkClock& Clock() { return vel::Engine::Current().Static<NetworkClock>(); }
+// The device's UTC time at the first use; read outside the statics' construction, which may not
+// reach other statics.
+NetworkClock& Clock() {
+    NetworkClock& clock = vel::Engine::Current().Static<NetworkClock>();
+    if (!clock.currentTimeServerTimeZoneZero) clock.currentTimeServerTimeZoneZero = DateTime::UtcNow();
+    return clock;
+}
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     std::string out;
@@ -162,9 +168,17 @@ std::optional<DataCreatePlayer> UtilityGame::ParseDataCreatePlayer(std::string_v
                                                                    std::vector<std::string>* warnings) {
     DataCreatePlayer record;
     std::vector<std::string> found;
-    bool ok = vel::JsonRecord::FromJsonText(text, record, &found);
+    bool ok = false;
+    try {
+        ok = vel::JsonRecord::FromJsonText(text, record, &found);
+    } catch (const std::exception& e) {
+        // The JSON reader refuses some texts by throwing rather than reporting (a number such
+        // as 1e400 does not fit a double): that is an unreadable record too.
+        found.push_back(std::string("not readable JSON: ") + e.what());
+        record = DataCreatePlayer();
+    }
     if (ok)
-        for (const std::string& w : found) vel::Log::Warning("player record: " + w + "; keeping its default");
+        for (const std::string& w : found) vel::Log::Warning("player record: " + w);
     if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
     if (!ok) return std::nullopt;
     return record;
@@ -190,7 +204,7 @@ void UtilityGame::SaveUserData(DataCreatePlayer& userData) {
     vel::ProtectedPrefs::SetString(kRecordKey, vel::JsonRecord::ToJsonText(userData));
 }
 
-DateTime UtilityGame::CurrentTimeServerTimeZoneZero() { return Clock().currentTimeServerTimeZoneZero; }
+DateTime UtilityGame::CurrentTimeServerTimeZoneZero() { return *Clock().currentTimeServerTimeZoneZero; }
 
 void UtilityGame::set_CurrentTimeServerTimeZoneZero(const DateTime& utc) { Clock().currentTimeServerTimeZoneZero = utc; }
 
@@ -199,7 +213,7 @@ float& UtilityGame::timeGetServerTimeSinceLevelLoad() { return Clock().timeGetSe
 DateTime UtilityGame::CurrentTimeServerNowTimeZoneZero() {
     NetworkClock& c = Clock();
     double since = static_cast<double>(vel::Time::realtimeSinceStartup()) - c.timeGetServerTimeSinceLevelLoad;
-    return c.currentTimeServerTimeZoneZero.AddSeconds(since);
+    return c.currentTimeServerTimeZoneZero->AddSeconds(since);
 }
 
 std::string UtilityGame::ConvertKMT(float num) {
