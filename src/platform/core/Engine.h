@@ -219,7 +219,7 @@ private:
     bool quitNotified_ = false;
     bool shuttingDown_ = false;
 
-    mutable std::mutex staticsMutex_;
+    mutable std::recursive_mutex staticsMutex_;  // a static may reach another while it is made
     std::map<std::type_index, std::shared_ptr<void>> statics_;
     std::vector<std::shared_ptr<void>> staticsOrder_;
 };
