@@ -213,7 +213,7 @@ void LevelManager::LoadLevel(std::int32_t level) {
 }
 
 void LevelManager::ParkHeroine() {
-    vel::Component* heroine = mcController.get();
+    MCController* heroine = mcController.get();
     if (!heroine) return;
     vel::GameObject& object = heroine->gameObject();
     // Nothing the old level started may run on her once it is gone.

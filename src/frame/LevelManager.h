@@ -10,6 +10,7 @@
 #include "data/LevelDesignData.h"
 #include "frame/Result.h"
 #include "frame/SingletonMono.h"
+#include "levels/MCController.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
@@ -33,7 +34,7 @@ public:
     vel::Ref<vel::GameObject> currentLevel;
     vel::Ref<vel::Camera> camera;
     bool isGameplaying = false;
-    vel::Ref<vel::Component> mcController;
+    vel::Ref<MCController> mcController;
     std::vector<vel::Ref<vel::GameObject>> objectAttachs;
     bool isActionCorrect = false;
 

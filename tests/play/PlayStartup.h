@@ -11,12 +11,14 @@
 #include "ads/AdsManager.h"
 #include "ads/AdvertisementManager.h"
 #include "analytics/BaseTracking.h"
+#include "frame/EventDispatcher.h"
 #include "frame/GameManager.h"
 #include "frame/LevelManager.h"
 #include "platform/analytics/AnalyticsLog.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/app/Settings.h"
 #include "platform/assets/SceneManager.h"
+#include "screens/SoundManager.h"
 #include "support/EngineFixture.h"
 
 namespace play_test {
@@ -41,10 +43,11 @@ protected:
         AdsManager::Instance()->Init();
         WaitTrackingReady();
     }
-    /// Loads "ModePlay" and runs until the level manager has started.
+    /// Loads "ModePlay" and runs until the level manager has started and its reports are sent
+    /// (user properties go out one frame after they are set).
     void OpenPlay() {
         ASSERT_TRUE(vel::SceneManager::LoadScene("ModePlay"));
-        engine().RunFrames(2);
+        engine().RunFrames(3);
     }
     void StartAndPlay() {
         StartUp();
@@ -60,6 +63,23 @@ protected:
         ASSERT_TRUE(tracking.IsReady());
     }
 
+    /// A sound effect with this clip name is sounding now.
+    static bool Sounding(std::string_view clipName) {
+        for (const auto& [id, audio] : Korvel::Sound::SoundManager::soundsAudio())
+            if (audio->Clip && audio->Clip->name() == clipName && audio->AudioSource() && audio->AudioSource()->isPlaying())
+                return true;
+        return false;
+    }
+    /// Counts the ShowEndGame posts of this scene by payload.
+    struct EndGameCounter {
+        int wins = 0, losses = 0;
+    };
+    void CountEndGame(EndGameCounter& counter) {
+        EventDispatcher::Instance().RegisterListener(EventID::ShowEndGame, [&counter](vel::Component*, const std::any& p) {
+            (std::any_cast<bool>(p) ? counter.wins : counter.losses)++;
+        });
+    }
+
     static std::vector<vel::AnalyticsEventRow> Events(std::string_view name = {}) {
         vel::AnalyticsSdk& sdk = vel::AnalyticsSdk::Current();
         return vel::AnalyticsLog(sdk.FilePath()).Events(sdk.SessionId(), name);
@@ -67,6 +87,11 @@ protected:
     static std::vector<vel::AnalyticsPropertyRow> Properties(std::string_view name = {}) {
         vel::AnalyticsSdk& sdk = vel::AnalyticsSdk::Current();
         return vel::AnalyticsLog(sdk.FilePath()).UserProperties(sdk.SessionId(), name);
+    }
+    /// The last value sent for a user property, or "<none>".
+    static std::string LastProperty(std::string_view name) {
+        auto rows = Properties(name);
+        return rows.empty() ? "<none>" : rows.back().value;
     }
     static std::string Text(const vel::AnalyticsEventRow& row, std::string_view parameter) {
         const vel::AnalyticsValue* v = row.Parameter(parameter);
