@@ -10,6 +10,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdvertisementManager.h"
+#include "analytics/TrackingHelper.h"
 #include "analytics/BaseTracking.h"
 #include "frame/EventDispatcher.h"
 #include "frame/GameManager.h"
@@ -97,11 +98,12 @@ protected:
         const vel::AnalyticsValue* v = row.Parameter(parameter);
         return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "<missing>";
     }
-    /// Event names of this session from the first "level_start" on (start-up events left out).
+    /// The level events of this session in the order they reached the sink (ad and start-up
+    /// events left out).
     static std::vector<std::string> LevelEventNames() {
         std::vector<std::string> names;
         for (const auto& e : Events())
-            if (!names.empty() || e.name == "level_start") names.push_back(e.name);
+            if (e.name.rfind("level_", 0) == 0) names.push_back(e.name);
         return names;
     }
 };
