@@ -1,0 +1,34 @@
+#include "levels/ResultAppear.h"
+
+#include "analytics/BaseTracking.h"
+#include "analytics/TrackingHelper.h"
+#include "analytics/VelmoraEventName.h"
+#include "frame/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Methods.h"
+#include "platform/core/Registry.h"
+
+VEL_REGISTER_COMPONENT(ResultAppear);
+
+void ResultAppear::Methods(vel::MethodVisitor& m) {
+    m("CompleteAppear", [this] { CompleteAppear(); });
+}
+
+void ResultAppear::CompleteAppear() {
+    if (result == Result::True) {
+        Report report{0, TrackingHelper::countRetry()};
+        if (report_) {
+            report = *report_;
+        } else if (GameManager* game = GameManager::Instance(); game && game->dataCreatePlayer) {
+            report.level = game->dataCreatePlayer->currentLevel;
+        }
+        BaseTracking* tracking = BaseTracking::Instance();
+        if (FirebaseTrackingBase* reporter = tracking ? tracking->firebase() : nullptr) {
+            reporter->EventLevelCheck(VelmoraEventName::LEVEL_WIN, report.level, report.retry);
+            reporter->EventLevelEnd(report.level, report.retry, "win");
+            reporter->SetProperty_BestLevel(report.level);
+        }
+    }
+    report_.reset();
+    gameObject().SetActive(false);
+}
