@@ -1,7 +1,11 @@
 #include "frame/GameManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/AdvertisementManager.h"
 #include "analytics/BaseTracking.h"
 #include "analytics/TrackingHelper.h"
+#include "analytics/VelmoraButtonName.h"
+#include "analytics/VelmoraPopupName.h"
 #include "frame/EventDispatcher.h"
 #include "frame/RandNumber.h"
 #include "frame/Segment1001.h"
@@ -38,7 +42,9 @@ void GameManager::Init() {
 }
 
 void GameManager::RequestInterstitialAds() {
-    // The ad services answer this poll: they ask for an interstitial when none is loaded.
+    AdvertisementManager* network = AdvertisementManager::Instance();
+    if (!network || network->IsLoadedInterstitial()) return;
+    if (AdsManager* ads = AdsManager::Instance()) ads->RequestInterstitial();
 }
 
 void GameManager::LoadPlayerCreated() {
@@ -97,6 +103,9 @@ void GameManager::CompleteLevel(std::int32_t levelCount) {
     dataCreatePlayer->AdvanceLevel(levelCount);
     SaveDataCreatePlayer();
     EventDispatcherExtension::PostEvent(this, EventID::UpdateLevel);
+    // Not waited for: the next level loads whether or not an ad shows.
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowInterstitialAds(VelmoraPopupName::GAME_PLAY, VelmoraButtonName::GAMEPLAY_COMPLETE_BUTTON);
     TrackingHelper::countRetry() = 0;
 }
 

@@ -17,6 +17,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+namespace Korvel::Localization {
+class Localization;
+}
+
 class GameManager : public SingletonMonoDontDestroy<GameManager> {
 public:
     static constexpr const char* SCENE_BATTLE = "ModePlay";
@@ -30,6 +34,8 @@ public:
     vel::Ref<vel::GameObject> reporter;  ///< the on-screen log, shown in test mode
     std::unique_ptr<ISegment> segment;
     std::vector<Language> systemLanguages;
+    /// The run's localization (it outlives the game manager); set by the start-up scene, null before.
+    Korvel::Localization::Localization* localization = nullptr;
 
     /// Frame rate 60, the 5-second interstitial poll (one, however often Init runs), the languages.
     void Init();
@@ -40,7 +46,8 @@ public:
     /// Called by the daily check when a new calendar day begins; nothing in the record changes.
     void NewDay();
     /// Moves on from a won level among `levelCount` levels: the next level after the furthest
-    /// reached (level 1 after the last), the completed count +1, save, UpdateLevel, retry count 0.
+    /// reached (level 1 after the last), the completed count +1, save, UpdateLevel, the
+    /// level-complete interstitial (its answer is not waited for), retry count 0.
     void CompleteLevel(std::int32_t levelCount);
     /// Whether to offer the rating: not rated yet and the completed count is a multiple of 5.
     bool CheckRate() const;
@@ -58,6 +65,7 @@ private:
     void SetupSegment();
     std::unique_ptr<ISegment> GetInstanceSegment(std::int32_t id);
     void CheckLoginDay();
+    /// The interstitial poll's tick: asks for an interstitial when the network has none loaded.
     void RequestInterstitialAds();
     vel::Routine LoadYourAsyncScene(std::string sceneName);
 };

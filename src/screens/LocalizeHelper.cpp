@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Label.h"
 #include "screens/Localization.h"
 #include "screens/TextCase.h"
 
@@ -15,6 +16,17 @@ struct LocalizeHelperStatics {
     TextTargetFinder finder;
 };
 
+/// The UI label of the object: what a helper drives unless another finder was set.
+std::optional<TextTarget> FindLabel(vel::GameObject& object) {
+    vel::Label* found = object.GetComponent<vel::Label>();
+    if (!found) return std::nullopt;
+    vel::Ref<vel::Label> label(found);
+    return TextTarget{[label] { return label ? label->text : std::string(); },
+                      [label](const std::string& text) {
+                          if (vel::Label* l = label.get()) l->text = text;
+                      }};
+}
+
 }  // namespace
 
 void LocalizeHelper::SetTextFinder(TextTargetFinder finder) {
@@ -24,7 +36,7 @@ void LocalizeHelper::SetTextFinder(TextTargetFinder finder) {
 void LocalizeHelper::Start() {
     if (!text_) {
         const auto& finder = engine().Static<LocalizeHelperStatics>().finder;
-        if (finder) text_ = finder(gameObject());
+        text_ = finder ? finder(gameObject()) : FindLabel(gameObject());
         if (!text_) vel::Log::Warningf("{}: no text component to localize", Describe());
     }
     _mStarted = true;

@@ -37,7 +37,8 @@ public:
     std::string Key;
     std::string Category = "localize";
 
-    /// How the current engine finds a scene object's text component (set once by the UI layer).
+    /// How the current engine finds a scene object's text component; unset (or reset with an
+    /// empty finder), the object's vel::Label is used.
     static void SetTextFinder(TextTargetFinder finder);
     /// Drives `target` instead of asking the finder; call before Start.
     void SetTextTarget(TextTarget target) { text_ = std::move(target); }

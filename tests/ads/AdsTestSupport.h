@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine with the ad simulator on short timings, and an analytics seam that records.
+// A fresh engine with the ad simulator on short timings, and an analytics seam that records
+// (counting in memory instead of the player record).
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +21,24 @@ public:
         calls_.push_back(eventName + ":" + location + ":" + buttonName);
     }
     void EventAdsImpression(const std::string& category, const std::string& type, const std::string& source,
-                            bool success, const std::vector<std::pair<std::string, std::string>>&) override {
+                            bool success, const CustomParams&) override {
         calls_.push_back("impression:" + category + ":" + type + ":" + source + ":" + (success ? "true" : "false"));
     }
     void AdsComplete10() override { calls_.push_back("ads_complete_10"); }
     void AdsComplete20() override { calls_.push_back("ads_complete_20"); }
+    int interstitialAds() const override { return interstitialAds_; }
+    void SetInterstititialAdsCount(int value) override { interstitialAds_ = value; }
+    int numberAds() const override { return numberAds_; }
+    void SetNumberAds(int value) override { numberAds_ = value; }
+    void SetIsRate(bool value) override { isRate_ = value; }
+    bool isRate() const override { return isRate_; }
     bool isTest() const override { return isTestMode; }
     bool isTestMode = false;
 
 private:
     std::vector<std::string>& calls_;
+    int interstitialAds_ = 0, numberAds_ = 0;
+    bool isRate_ = false;
 };
 
 class AdsTest : public vel::test::EngineTest {
