@@ -7,6 +7,7 @@
 #include "analytics/VelmoraButtonName.h"
 #include "analytics/VelmoraPopupName.h"
 #include "frame/EventDispatcher.h"
+#include "frame/LevelManager.h"
 #include "frame/RandNumber.h"
 #include "frame/Segment1001.h"
 #include "frame/UtilityGame.h"
@@ -94,18 +95,41 @@ std::unique_ptr<ISegment> GameManager::GetInstanceSegment(std::int32_t /*id*/) {
     return std::make_unique<Segment1001>();
 }
 
-void GameManager::CompleteLevel(std::int32_t levelCount) {
+bool GameManager::AdvanceRecord(std::int32_t levelCount) {
     vel::Log::Info("Complete level");
     if (!dataCreatePlayer) {
         vel::Log::Error("GameManager: CompleteLevel before the player record was loaded");
-        return;
+        return false;
     }
     dataCreatePlayer->AdvanceLevel(levelCount);
     SaveDataCreatePlayer();
     EventDispatcherExtension::PostEvent(this, EventID::UpdateLevel);
+    return true;
+}
+
+void GameManager::RequestLevelCompleteInterstitial() {
     // Not waited for: the next level loads whether or not an ad shows.
     if (AdsManager* ads = AdsManager::Instance())
         ads->ShowInterstitialAds(VelmoraPopupName::GAME_PLAY, VelmoraButtonName::GAMEPLAY_COMPLETE_BUTTON);
+}
+
+void GameManager::CompleteLevel() {
+    LevelManager* levels = LevelManager::IsNull() ? nullptr : &LevelManager::Instance();
+    if (!levels || levels->LevelCount() == 0) {
+        // An idle play scene (no table) must not wrap the player to level 1 and save it.
+        vel::Log::Error("GameManager: CompleteLevel with no levels in the play scene; the record is left as it is");
+        return;
+    }
+    if (!AdvanceRecord(levels->LevelCount())) return;
+    levels->SetDefaultPositionHand();
+    RequestLevelCompleteInterstitial();
+    levels->LoadLevel(dataCreatePlayer->currentLevel);  // reports level_start with the retry count of the won level
+    TrackingHelper::countRetry() = 0;
+}
+
+void GameManager::CompleteLevel(std::int32_t levelCount) {
+    if (!AdvanceRecord(levelCount)) return;
+    RequestLevelCompleteInterstitial();
     TrackingHelper::countRetry() = 0;
 }
 

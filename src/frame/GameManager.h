@@ -45,9 +45,13 @@ public:
     void SaveDataCreatePlayer();
     /// Called by the daily check when a new calendar day begins; nothing in the record changes.
     void NewDay();
-    /// Moves on from a won level among `levelCount` levels: the next level after the furthest
-    /// reached (level 1 after the last), the completed count +1, save, UpdateLevel, the
-    /// level-complete interstitial (its answer is not waited for), retry count 0.
+    /// Moves on from a won level in the play scene: the next level after the furthest reached
+    /// (level 1 after the last), the completed count +1, save, UpdateLevel, the hand back below
+    /// the screen, the level-complete interstitial (its answer is not waited for), the next level
+    /// loaded, retry count 0. Without levels in the scene it logs and leaves the record as it is.
+    void CompleteLevel();
+    /// The same among `levelCount` levels when no play scene is open: the record's steps, the
+    /// interstitial and the retry count only.
     void CompleteLevel(std::int32_t levelCount);
     /// Whether to offer the rating: not rated yet and the completed count is a multiple of 5.
     bool CheckRate() const;
@@ -67,5 +71,7 @@ private:
     void CheckLoginDay();
     /// The interstitial poll's tick: asks for an interstitial when the network has none loaded.
     void RequestInterstitialAds();
+    bool AdvanceRecord(std::int32_t levelCount);
+    void RequestLevelCompleteInterstitial();
     vel::Routine LoadYourAsyncScene(std::string sceneName);
 };

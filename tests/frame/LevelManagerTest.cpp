@@ -259,10 +259,7 @@ TEST_F(LevelManagerTest, TheHandRisesOnAWinAndGoesBackForTheNextLevel) {
     EXPECT_NEAR(HandViewportY(), -0.2, 1e-4);
     EXPECT_NEAR(levels().camera->WorldToViewportPoint(levels().handClap->transform().position()).x, 0.5, 1e-4);
 
-    // What the game manager's CompleteLevel does with the level manager, after advancing the record.
-    GameManager::Instance()->CompleteLevel(levels().LevelCount());
-    levels().SetDefaultPositionHand();
-    levels().LoadLevel(record().currentLevel);
+    GameManager::Instance()->CompleteLevel();
     EXPECT_NEAR(HandViewportY(), -1, 1e-4);
     EXPECT_EQ(levels().currentLevel->name(), "Level902");
     engine().RunSeconds(0.5);
@@ -285,8 +282,7 @@ TEST_F(LevelManagerTest, TheWinIsReportedForTheLevelThatWasWon) {
     TrackingHelper::countRetry() = 2;
     Controller().ClickCorrect();
     // The next level opens before the mark has finished appearing.
-    GameManager::Instance()->CompleteLevel(levels().LevelCount());
-    levels().LoadLevel(record().currentLevel);
+    GameManager::Instance()->CompleteLevel();
     engine().RunSeconds(1.5);
     auto wins = Events("level_win");
     ASSERT_EQ(wins.size(), 1u);
