@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/app/WallClock.h"
 #include "platform/assets/JsonRecord.h"
 #include "support/EngineFixture.h"
+#include "../analytics/TrackingTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +181,7 @@ TEST_F(Record, LoginDaysCountCalendarDaysOnTheLocalClock) {
     const DateTime today(2024, 6, 10, 0, 0, 0, 0, DateTimeKind::Local);
     const Case cases[] = {
         {"yesterday", DateTime(2024, 6, 9, 0, 0, 0, 0, DateTimeKind::Local), 1, today},
+        {"yesterday late (less than 24 hours ago)", DateTime(2024, 6, 9, 23, 0, 0, 0, DateTimeKind::Local), 1, today},
         {"today", today, 0, today},
         {"ten days ago", DateTime(2024, 5, 31, 0, 0, 0, 0, DateTimeKind::Local), 1, today},
         {"in the future", DateTime(2024, 6, 12, 0, 0, 0, 0, DateTimeKind::Local), 0, today},
@@ -197,6 +200,43 @@ TEST_F(Record, LoginDaysCountCalendarDaysOnTheLocalClock) {
         game->LoadPlayerCreated();
         EXPECT_EQ(game->dataCreatePlayer->loginDay, c.expectedDays) << c.what << ", second start";
     }
+}
+
+TEST_F(Record, PropertySettersReportTheirUserPropertyAndLoadingReportsNothing) {
+    BaseTracking& tracking = tracking_test::StartTracking();
+    ASSERT_TRUE(tracking_test::WaitReady(engine(), tracking));
+    DataCreatePlayer stored;
+    stored.countLevel = 9;
+    stored.loginDay = 4;
+    UtilityGame::SaveUserData(stored);
+    DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
+    r.currentLevel = 5;  // a plain field: nothing to report
+    engine().RunFrames(2);
+    EXPECT_TRUE(tracking_test::Properties().empty());
+
+    struct Case {
+        std::function<void()> set;
+        const char* property;
+        const char* value;
+    } cases[] = {
+        {[&] { r.set_CreatedTimestamp(1700000000); }, "created_timestamp", "1700000000"},
+        {[&] { r.set_NumberAds(3); }, "rv_watched", "03"},
+        {[&] { r.set_InterstititialAdsCount(11); }, "inter_watched", "11"},
+        {[&] { r.set_GameCount(7); }, "game_count", "07"},
+        {[&] { r.set_CountLevel(2); }, "best_level", "02"},
+        {[&] { r.set_LoginDay(5); }, "login_day_count", "05"},
+        {[&] { r.set_LevelIdOrigin(12); }, "level_id_origin", "12"},
+    };
+    for (const Case& c : cases) c.set();
+    engine().RunFrames(2);
+    auto props = tracking_test::Properties();
+    ASSERT_EQ(props.size(), std::size(cases));
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        EXPECT_EQ(props[i].name, cases[i].property);
+        EXPECT_EQ(props[i].value, cases[i].value) << cases[i].property;
+    }
+    EXPECT_EQ(r.CountLevel(), 2);
+    EXPECT_EQ(r.LevelIdOrigin(), 12);
 }
 
 TEST_F(Record, TimeInGameFieldsAndDateTime) {

@@ -68,6 +68,36 @@ TEST_F(Singletons, DestroyedPersistentServiceMeansQuittingAndReturnsNull) {
     EXPECT_EQ(TestService::Instance(), nullptr);
 }
 
+TEST_F(Singletons, ServiceFoundInASceneSurvivesWhenKeptAndAStrayCopyEndsNothing) {
+    vel::GameObject& placed = engine().CreateObject("placed");
+    auto& found = placed.AddComponent<TestService>();
+    engine().DontDestroyOnLoad(placed);
+    EXPECT_EQ(TestService::Instance(), &found);
+    engine().BeginNewScene("Next");
+    engine().Tick();
+    EXPECT_EQ(TestService::Instance(), &found) << "kept across the load, not made again from the template";
+
+    auto& stray = engine().CreateObject("stray").AddComponent<TestService>();
+    EXPECT_EQ(TestService::Instance(), &found);
+    engine().Destroy(&stray.gameObject());
+    engine().Tick();
+    EXPECT_FALSE(TestService::ApplicationIsQuitting()) << "only the registered instance ends the service";
+    EXPECT_EQ(TestService::Instance(), &found);
+}
+
+TEST_F(Singletons, InstanceWaitingToBeDestroyedIsNotLive) {
+    auto& old = engine().CreateObject("scene copy").AddComponent<TestService>();
+    ASSERT_EQ(TestService::Instance(), &old);
+    engine().Destroy(&old.gameObject());  // marked; it goes at the end of the frame
+    TestService* now = TestService::Instance();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, &old);
+    EXPECT_EQ(now->gameObject().name(), "(singleton) TestService");
+    engine().Tick();
+    EXPECT_FALSE(TestService::ApplicationIsQuitting()) << "the old copy was no longer the registered one";
+    EXPECT_EQ(TestService::Instance(), now);
+}
+
 TEST_F(Singletons, MissingTemplateIsAPackagingErrorThatEndsTheRun) {
     EXPECT_EQ(MissingService::Instance(), nullptr);
     EXPECT_TRUE(engine().quitRequested());
