@@ -5,6 +5,7 @@
 #include "frame/UtilityGame.h"
 #include "levels/LevelTestController.h"
 #include "play/PlayStartup.h"
+#include "platform/ads/AdNetworkSimulator.h"
 #include "platform/assets/Template.h"
 #include "platform/scene/Animator.h"
 #include "platform/tween/Tween.h"
@@ -172,6 +173,19 @@ TEST_F(LevelManagerTest, ThePlaySceneWithoutASegmentStaysIdle) {
     EXPECT_EQ(Errors("opened without a player record or segment"), 1u);
     EXPECT_FALSE(levels().currentLevel);
     EXPECT_FALSE(levels().isGameplaying);
+}
+
+TEST_F(LevelManagerTest, TheSceneStartAndEachLevelAskForAnInterstitialAndTheBannerShows) {
+    StartUp();
+    vel::AdNetworkSimulator& network = vel::AdNetworkSimulator::Current();
+    int requests = network.interstitialLoadRequests();
+    ASSERT_FALSE(network.IsBannerShown());
+    OpenPlay();
+    EXPECT_EQ(network.interstitialLoadRequests(), requests + 2);  // the level's and the scene start's
+    vel::test::RunUntilReal(engine(), [&] { return network.IsBannerShown(); }, 5);
+    EXPECT_TRUE(network.IsBannerShown());
+    levels().LoadLevel(1);
+    EXPECT_EQ(network.interstitialLoadRequests(), requests + 3);
 }
 
 TEST_F(LevelManagerTest, ClickCorrectShowsTheSuccessMarkAtItsTargetOrAtCenter) {
