@@ -171,8 +171,12 @@ void LevelManager::LoadLevel(std::int32_t level) {
         return;
     }
     if (level < 1 || level > LevelCount()) {
-        vel::Log::Errorf("LevelManager: cannot load level {}: the levels are 1..{}", level, LevelCount());
-        return;
+        // The record's own level out of range (a debug jump, a damaged save) restarts at level 1.
+        if (level != record->currentLevel || !table_ || !FixRecordLevels(*record)) {
+            vel::Log::Errorf("LevelManager: cannot load level {}: the levels are 1..{}", level, LevelCount());
+            return;
+        }
+        level = record->currentLevel;
     }
     const LevelDesign* row = LevelDesignRow(record->currentLevel);
     if (!row) {

@@ -38,8 +38,10 @@ public:
     std::vector<vel::Ref<vel::GameObject>> objectAttachs;
     bool isActionCorrect = false;
 
-    /// Tears down the current level and builds level `level` (from 1). A level outside the list,
-    /// a record level without a design row or a missing template is an error line and nothing changes.
+    /// Tears down the current level and builds level `level` (from 1). The record's level outside
+    /// the list is an error line, the record is set back to level 1 and saved, and level 1 loads.
+    /// Any other level outside the list, a record level without a design row or a missing
+    /// template is an error line and nothing changes.
     void LoadLevel(std::int32_t level);
     /// Shows the mark of `result` at `destination` (the camera's centre when null) and posts
     /// ShowEndGame. After a success, nothing more happens until the next LoadLevel.

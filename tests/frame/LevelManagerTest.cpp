@@ -5,6 +5,7 @@
 #include "frame/UtilityGame.h"
 #include "levels/LevelTestController.h"
 #include "play/PlayStartup.h"
+#include "platform/ads/AdNetworkSimulator.h"
 #include "platform/assets/Template.h"
 #include "platform/scene/Animator.h"
 #include "platform/tween/Tween.h"
@@ -103,21 +104,31 @@ TEST_F(LevelManagerTest, ARecordLevelOutsideTheTableRestartsAtLevelOneAndIsSaved
         int current, last;
         int wantLast;
     };
-    for (Case c : {Case{0, 1, 1}, Case{7, 9, 2}, Case{2, 5, 2}, Case{-4, -4, 1}}) {
-        SCOPED_TRACE(c.current);
-        engine().BeginNewScene("Reset");
-        StartUp();
-        record().currentLevel = c.current;
-        record().lastLevel = c.last;
-        OpenPlay();
-        int wantCurrent = (c.current >= 1 && c.current <= 2) ? c.current : 1;
-        EXPECT_EQ(record().currentLevel, wantCurrent);
-        EXPECT_EQ(record().lastLevel, c.wantLast);
-        DataCreatePlayer stored = UtilityGame::LoadDataCreatePlayer();
-        EXPECT_EQ(stored.currentLevel, wantCurrent);
-        EXPECT_EQ(stored.lastLevel, c.wantLast);
-        ASSERT_TRUE(levels().currentLevel);
-        EXPECT_EQ(levels().currentLevel->name(), wantCurrent == 1 ? "Level901" : "Level902");
+    // A damaged save meets the scene start; a debug jump meets LoadLevel during play.
+    for (bool duringPlay : {false, true}) {
+        for (Case c : {Case{0, 1, 1}, Case{7, 9, 2}, Case{2, 5, 2}, Case{-4, -4, 1}}) {
+            bool outside = c.current < 1 || c.current > 2;
+            if (duringPlay && !outside) continue;  // a level in range is simply loaded
+            SCOPED_TRACE(testing::Message() << c.current << (duringPlay ? " during play" : " at scene start"));
+            engine().BeginNewScene("Reset");
+            StartUp();
+            if (duringPlay) OpenPlay();
+            record().currentLevel = c.current;
+            record().lastLevel = c.last;
+            std::size_t errors = Errors("outside 1..2; playing level 1");
+            if (duringPlay) levels().LoadLevel(c.current);
+            else OpenPlay();
+            int wantCurrent = outside ? 1 : c.current;
+            EXPECT_EQ(Errors("outside 1..2; playing level 1"), errors + (outside ? 1 : 0));
+            EXPECT_EQ(record().currentLevel, wantCurrent);
+            EXPECT_EQ(record().lastLevel, c.wantLast);
+            DataCreatePlayer stored = UtilityGame::LoadDataCreatePlayer();
+            EXPECT_EQ(stored.currentLevel, wantCurrent);
+            EXPECT_EQ(stored.lastLevel, c.wantLast);
+            ASSERT_TRUE(levels().currentLevel);
+            EXPECT_EQ(levels().currentLevel->name(), wantCurrent == 1 ? "Level901" : "Level902");
+            EXPECT_TRUE(levels().isGameplaying);
+        }
     }
 }
 
@@ -162,6 +173,19 @@ TEST_F(LevelManagerTest, ThePlaySceneWithoutASegmentStaysIdle) {
     EXPECT_EQ(Errors("opened without a player record or segment"), 1u);
     EXPECT_FALSE(levels().currentLevel);
     EXPECT_FALSE(levels().isGameplaying);
+}
+
+TEST_F(LevelManagerTest, TheSceneStartAndEachLevelAskForAnInterstitialAndTheBannerShows) {
+    StartUp();
+    vel::AdNetworkSimulator& network = vel::AdNetworkSimulator::Current();
+    int requests = network.interstitialLoadRequests();
+    ASSERT_FALSE(network.IsBannerShown());
+    OpenPlay();
+    EXPECT_EQ(network.interstitialLoadRequests(), requests + 2);  // the level's and the scene start's
+    vel::test::RunUntilReal(engine(), [&] { return network.IsBannerShown(); }, 5);
+    EXPECT_TRUE(network.IsBannerShown());
+    levels().LoadLevel(1);
+    EXPECT_EQ(network.interstitialLoadRequests(), requests + 3);
 }
 
 TEST_F(LevelManagerTest, ClickCorrectShowsTheSuccessMarkAtItsTargetOrAtCenter) {

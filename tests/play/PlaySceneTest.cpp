@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
 #include "levels/LevelTestController.h"
 #include "play/PlayStartup.h"
 #include "platform/core/Input.h"
@@ -98,6 +103,25 @@ TEST_F(PlaySceneTest, ALevelDestroyedMidSequenceLeavesNothingRunning) {
     EXPECT_EQ(ends.wins, 0);
     EXPECT_FALSE(levels().success->activeSelf());
     EXPECT_TRUE(levels().isGameplaying);
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(PlaySceneTest, TheHeroineShowsEachOutfitInThePlayScene) {
+    StartAndPlay();
+    MCController& heroine = *levels().mcController;
+    heroine.transform().SetParent(nullptr, false);
+    heroine.transform().set_position({0, 1.5f, 0});  // in the sky above the test level's hulk
+    std::set<std::string> pictures;
+    for (const char* clothes : {"Clothes/Skin _Default", "Clothes/Night_Club_Dress", "Clothes/Towel", "Clothes/Bikini",
+                                "Clothes/Leaf_Dress", "Clothes/Red_Dress"}) {
+        heroine.setClothesSkin(clothes);
+        engine().Tick();
+        std::string name = std::string(clothes).substr(std::string("Clothes/").size());
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::ifstream png(Shot("heroine-" + name + ".png"), std::ios::binary);
+        pictures.insert(std::string(std::istreambuf_iterator<char>(png), {}));
+    }
+    EXPECT_EQ(pictures.size(), 6u);  // every outfit changes what the player sees
     EXPECT_EQ(Errors(), 0u);
 }
 
