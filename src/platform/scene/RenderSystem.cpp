@@ -93,13 +93,13 @@ std::vector<Renderer*> RenderSystem::DrawOrder() const {
     return out;
 }
 
-void RenderSystem::DrawWorld(RenderContext& context) {
+void RenderSystem::DrawWorld(RenderContext& context, bool overInterface) {
     std::vector<Renderer*> order = DrawOrder();
     std::vector<QuadDraw> masks;
     for (Renderer* r : order)
         if (r->IsMask()) Engine::Guard("a sprite mask", [&] { r->AddMaskQuads(context, masks); });
     for (Renderer* r : order) {
-        if (r->IsMask()) continue;
+        if (r->IsMask() || r->drawOverInterface != overInterface) continue;
         bool masked = r->maskInteraction != SpriteMaskInteraction::None;
         if (masked)
             context.device().BeginMasked(r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask
@@ -116,8 +116,13 @@ void RenderSystem::RenderFrame() {
     Camera& camera = Camera::main();
     RenderContext context(*device_, *textures_, camera, *this);
     device_->BeginFrame(camera.backgroundColor);
-    DrawWorld(context);
-    for (auto& o : std::vector<OverlayEntry>(overlays_)) Engine::Guard("a screen overlay", [&] { o.fn(context); });
+    DrawWorld(context, false);
+    // The interface, then world renderers that must show above it, then the top overlays.
+    std::vector<OverlayEntry> overlays(overlays_);
+    auto top = std::find_if(overlays.begin(), overlays.end(), [](auto& o) { return o.order >= kOverInterfaceOrder; });
+    for (auto it = overlays.begin(); it != top; ++it) Engine::Guard("a screen overlay", [&] { it->fn(context); });
+    DrawWorld(context, true);
+    for (auto it = top; it != overlays.end(); ++it) Engine::Guard("a screen overlay", [&] { it->fn(context); });
     if (screenshotEvery_ > 0 && engine_->time().realtime + 1e-9 >= nextScreenshot_) {
         nextScreenshot_ += screenshotEvery_;
         device_->SavePng(fmt::format("{}/frame_{:05}.png", screenshotDir_, screenshotIndex_++));

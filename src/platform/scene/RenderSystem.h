@@ -56,7 +56,9 @@ public:
     TextureCache* textures() { return textures_.get(); }
     TextRenderer& text();
 
-    /// Screen-space drawing after the world, lowest order first.
+    /// Screen-space drawing after the world, lowest order first. Renderers marked
+    /// `drawOverInterface` are drawn between the overlays below kOverInterfaceOrder and the rest.
+    static constexpr int kOverInterfaceOrder = 100;
     using Overlay = std::function<void(RenderContext&)>;
     std::uint64_t AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(std::uint64_t id);
@@ -73,7 +75,7 @@ public:
 private:
     struct OverlayEntry { std::uint64_t id; int order; Overlay fn; };
     void Attach(Engine& engine);
-    void DrawWorld(RenderContext& context);
+    void DrawWorld(RenderContext& context, bool overInterface);
 
     Engine* engine_ = nullptr;
     std::unique_ptr<RenderDevice> device_;

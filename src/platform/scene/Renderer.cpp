@@ -10,6 +10,7 @@ float Renderer::SortDepth() const { return transform().position().z; }
 void Renderer::Fields(FieldVisitor& f) {
     f("sortingOrder", sortingOrder);
     f("maskInteraction", maskInteraction);
+    f("drawOverInterface", drawOverInterface);
 }
 
 }  // namespace vel

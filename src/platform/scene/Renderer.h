@@ -17,6 +17,9 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    /// Drawn after the interface layer instead of before it (result marks, the clapping hand), still
+    /// placed in the world.
+    bool drawOverInterface = false;
 
     /// Draws through the context's device, in output pixels.
     virtual void Draw(RenderContext& context) = 0;
