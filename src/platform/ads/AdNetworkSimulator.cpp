@@ -14,6 +14,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/RenderSystem.h"
 #include "platform/text/TextRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace vel {
 namespace {
@@ -44,6 +45,7 @@ AdNetworkSimulator& AdNetworkSimulator::Current() {
     Engine& engine = Engine::Current();
     // The render system and the settings must be older statics, so they outlive the simulator.
     RenderSystem::Of(engine);
+    UiSystem::Of(engine);
     Settings& settings = Settings::Current();
     AdSimulatorSlot& slot = engine.Static<AdSimulatorSlot>();
     if (!slot.simulator) slot.simulator = std::make_unique<AdNetworkSimulator>(engine, AdSimulatorOptions::FromSettings(settings));
@@ -55,6 +57,11 @@ AdNetworkSimulator::AdNetworkSimulator(Engine& engine, AdSimulatorOptions option
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
     hook_ = engine_.AddPhaseHook(FramePhase::ReactiveTimers, [this] { Step(); });
     overlay_ = render_.AddOverlay(kOverlayOrder, [this](RenderContext& context) { Draw(context); });
+    // A drawn ad covers the game: presses on it reach neither the interface nor the world.
+    cover_ = UiSystem::Of(engine_).AddCover([this] {
+        std::lock_guard lock(stateMutex_);
+        return showing_.has_value() && render_.device() != nullptr;
+    });
     delivery_ = std::thread([this] { DeliveryLoop(); });
 }
 
@@ -67,6 +74,7 @@ AdNetworkSimulator::~AdNetworkSimulator() {
     delivery_.join();
     engine_.RemovePhaseHook(hook_);
     render_.RemoveOverlay(overlay_);
+    UiSystem::Of(engine_).RemoveCover(cover_);
     if (RenderDevice* device = render_.device(); device && device == textDevice_)
         for (auto& [text, texture] : textTextures_) device->DestroyTexture(texture);
 }

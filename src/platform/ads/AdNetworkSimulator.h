@@ -119,6 +119,7 @@ private:
     RenderSystem& render_;
     std::uint64_t hook_ = 0;
     std::uint64_t overlay_ = 0;
+    std::uint64_t cover_ = 0;
 
     mutable std::mutex stateMutex_;
     AdSimulatorOptions options_;

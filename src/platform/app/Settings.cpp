@@ -18,9 +18,9 @@ namespace vel {
 namespace {
 using json = nlohmann::json;
 
-const SettingSpec* Find(std::string_view key) {
-    for (const SettingSpec& spec : Settings::Known())
-        if (spec.key == key) return &spec;
+const SettingRule* Find(std::string_view key) {
+    for (const SettingRule& rule : Settings::Known())
+        if (rule.key == key) return &rule;
     return nullptr;
 }
 
@@ -35,16 +35,16 @@ std::string_view KindName(SettingKind kind) {
     return "?";
 }
 
-bool HasRange(const SettingSpec& spec) { return spec.min != spec.max; }
+bool HasRange(const SettingRule& rule) { return rule.min != rule.max; }
 
-std::string RangeText(const SettingSpec& spec) {
-    return HasRange(spec) ? fmt::format(" from {} to {}", spec.min, spec.max) : std::string();
+std::string RangeText(const SettingRule& rule) {
+    return HasRange(rule) ? fmt::format(" from {} to {}", rule.min, rule.max) : std::string();
 }
 
-/// Why `value` does not fit `spec`, or empty when it does.
-std::string Problem(const SettingSpec& spec, const json& value) {
+/// Why `value` does not fit `rule`, or empty when it does.
+std::string Problem(const SettingRule& rule, const json& value) {
     bool fits = false;
-    switch (spec.kind) {
+    switch (rule.kind) {
         case SettingKind::String: fits = value.is_string(); break;
         case SettingKind::Bool: fits = value.is_boolean(); break;
         case SettingKind::Int:
@@ -58,17 +58,17 @@ std::string Problem(const SettingSpec& spec, const json& value) {
                 for (const json& item : value) fits = fits && item.is_string();
             break;
     }
-    if (fits && (spec.kind == SettingKind::Int || spec.kind == SettingKind::Double) && HasRange(spec)) {
+    if (fits && (rule.kind == SettingKind::Int || rule.kind == SettingKind::Double) && HasRange(rule)) {
         double v = value.get<double>();
-        fits = v >= spec.min && v <= spec.max;
+        fits = v >= rule.min && v <= rule.max;
     }
     if (fits) return {};
-    return fmt::format("\"{}\" must be {}{}, not {}", spec.key, KindName(spec.kind), RangeText(spec), value.dump());
+    return fmt::format("\"{}\" must be {}{}, not {}", rule.key, KindName(rule.kind), RangeText(rule), value.dump());
 }
 
 /// An environment text read as a value of the key's kind; nothing when it cannot be.
-std::optional<json> FromEnvironment(const SettingSpec& spec, const std::string& text) {
-    switch (spec.kind) {
+std::optional<json> FromEnvironment(const SettingRule& rule, const std::string& text) {
+    switch (rule.kind) {
         case SettingKind::String: return json(text);
         case SettingKind::Bool:
             if (text == "true" || text == "1") return json(true);
@@ -109,8 +109,8 @@ struct CurrentSettings {
 };
 }  // namespace
 
-const std::vector<SettingSpec>& Settings::Known() {
-    static const std::vector<SettingSpec> known{
+const std::vector<SettingRule>& Settings::Known() {
+    static const std::vector<SettingRule> known{
         {"packageIdentifier", SettingKind::String, "com.korvel.velmora", 0, 0,
          "the application's package identifier"},
         {"storeAddress", SettingKind::String, "", 0, 0,
@@ -178,7 +178,7 @@ std::string Settings::EnvironmentName(std::string_view key) {
 }
 
 Settings::Settings() {
-    for (const SettingSpec& spec : Known()) values_.emplace(std::string(spec.key), spec.defaultValue);
+    for (const SettingRule& rule : Known()) values_.emplace(std::string(rule.key), rule.defaultValue);
 }
 
 Settings Settings::Load(const std::filesystem::path& file, const Environment& env) {
@@ -195,13 +195,13 @@ Settings Settings::Load(const std::filesystem::path& file, const Environment& en
 
     Settings settings;
     for (auto& [key, value] : root.items()) {
-        const SettingSpec* spec = Find(key);
-        if (!spec) {
+        const SettingRule* rule = Find(key);
+        if (!rule) {
             Log::Warningf("{}: unknown setting \"{}\" is ignored", file.string(), key);
             continue;
         }
-        if (std::string problem = Problem(*spec, value); !problem.empty()) {
-            Log::Errorf("{}: {}; the default {} is used", file.string(), problem, spec->defaultValue.dump());
+        if (std::string problem = Problem(*rule, value); !problem.empty()) {
+            Log::Errorf("{}: {}; the default {} is used", file.string(), problem, rule->defaultValue.dump());
             continue;
         }
         settings.values_[key] = value;
@@ -212,18 +212,18 @@ Settings Settings::Load(const std::filesystem::path& file, const Environment& en
 
 void Settings::ApplyEnvironment(const Environment& env, const std::string& where) {
     if (!env) return;
-    for (const SettingSpec& spec : Known()) {
-        std::string name = EnvironmentName(spec.key);
+    for (const SettingRule& rule : Known()) {
+        std::string name = EnvironmentName(rule.key);
         std::optional<std::string> text = env(name);
         if (!text) continue;
-        std::optional<json> value = FromEnvironment(spec, *text);
-        std::string problem = value ? Problem(spec, *value) : fmt::format("\"{}\" must be {}{}, not \"{}\"", spec.key,
-                                                                          KindName(spec.kind), RangeText(spec), *text);
+        std::optional<json> value = FromEnvironment(rule, *text);
+        std::string problem = value ? Problem(rule, *value) : fmt::format("\"{}\" must be {}{}, not \"{}\"", rule.key,
+                                                                          KindName(rule.kind), RangeText(rule), *text);
         if (!problem.empty()) {
             Log::Errorf("environment {} (over {}): {}; it is ignored", name, where, problem);
             continue;
         }
-        values_[std::string(spec.key)] = *value;
+        values_[std::string(rule.key)] = *value;
     }
 }
 
@@ -251,10 +251,10 @@ Settings& Settings::Current() {
 }
 
 const json& Settings::Value(std::string_view key, SettingKind kind) const {
-    const SettingSpec* spec = Find(key);
-    if (!spec) throw std::logic_error(fmt::format("no setting \"{}\" is declared", key));
-    if (spec->kind != kind)
-        throw std::logic_error(fmt::format("setting \"{}\" is {}, not {}", key, KindName(spec->kind), KindName(kind)));
+    const SettingRule* rule = Find(key);
+    if (!rule) throw std::logic_error(fmt::format("no setting \"{}\" is declared", key));
+    if (rule->kind != kind)
+        throw std::logic_error(fmt::format("setting \"{}\" is {}, not {}", key, KindName(rule->kind), KindName(kind)));
     return values_.find(key)->second;
 }
 
@@ -267,9 +267,9 @@ std::vector<std::string> Settings::GetStringList(std::string_view key) const {
 }
 
 void Settings::Set(std::string_view key, const json& value) {
-    const SettingSpec* spec = Find(key);
-    if (!spec) throw std::invalid_argument(fmt::format("no setting \"{}\" is declared", key));
-    if (std::string problem = Problem(*spec, value); !problem.empty()) throw std::invalid_argument(problem);
+    const SettingRule* rule = Find(key);
+    if (!rule) throw std::invalid_argument(fmt::format("no setting \"{}\" is declared", key));
+    if (std::string problem = Problem(*rule, value); !problem.empty()) throw std::invalid_argument(problem);
     values_[std::string(key)] = value;
 }
 

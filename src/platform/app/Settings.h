@@ -18,7 +18,7 @@ namespace vel {
 
 enum class SettingKind { String, Int, Double, Bool, StringList };
 
-struct SettingSpec {
+struct SettingRule {
     std::string_view key;
     SettingKind kind;
     nlohmann::json defaultValue;
@@ -39,7 +39,7 @@ public:
     static std::optional<std::string> ProcessEnvironment(const std::string& name);
 
     /// Every key the game knows, with its default and meaning.
-    static const std::vector<SettingSpec>& Known();
+    static const std::vector<SettingRule>& Known();
     /// "adAppKey" → "VELMORA_AD_APP_KEY".
     static std::string EnvironmentName(std::string_view key);
 

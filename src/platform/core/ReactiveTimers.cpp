@@ -48,7 +48,10 @@ void ReactiveTimers::Step() {
         if (timers_[i].period > 0) timers_[i].due = std::max(timers_[i].due + timers_[i].period, now - 1e-9);
         else timers_[i].state->disposed = true;
         auto fn = timers_[i].fn;  // the call may add timers
-        if (fn) Engine::Guard("a reactive timer", [&] { fn(n); });
+        if (!fn) continue;
+        // A timer bound to a component names it when it throws.
+        if (Component* owner = timers_[i].state->owner.get()) engine_.Guarded(*owner, "timer", [&] { fn(n); });
+        else Engine::Guard("a reactive timer", [&] { fn(n); });
     }
     std::erase_if(timers_, [](const Entry& e) { return Subscription(e.state).IsDisposed(); });
 }

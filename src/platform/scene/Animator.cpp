@@ -118,7 +118,7 @@ void Animator::Finish(const KeyframeClip& clip) {
     for (MethodBinding& call : calls) {
         if (IsDestroyed()) return;
         if (!call.target && !call.target.IsDangling()) call.target = &gameObject();
-        call.Invoke();
+        call.Invoke({}, Describe());
     }
     if (onClipEnd && !IsDestroyed()) onClipEnd(name);
 }

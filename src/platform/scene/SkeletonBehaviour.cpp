@@ -48,6 +48,7 @@ void SkeletonBehaviour::Begin(std::shared_ptr<const SkeletonData> data) {
     shapes_.clear();
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(data);
+    state_->owner = self_.Describe();
     if (!initialSkin.empty() && skeleton_->SetSkin(initialSkin)) skeleton_->SetSlotsToSetupPose();
     if (!startingAnimation.empty()) state_->SetAnimation(0, startingAnimation, startingLoop);
     Pose();

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/skeleton/Skeleton.h"
 
@@ -64,7 +65,12 @@ void AnimationState::Retire(std::unique_ptr<TrackEntry> entry) {
     TrackEntry* raw = entry.get();
     // Kept alive: the caller may be inside one of its callbacks, or still hold it this frame.
     retired_.push_back(std::move(entry));
-    if (raw->End) raw->End(*raw);
+    if (raw->End) Deliver(*raw, "End", [raw] { raw->End(*raw); });
+}
+
+void AnimationState::Deliver(const TrackEntry& entry, const char* callback, const std::function<void()>& fn) const {
+    std::string who = owner.empty() ? data_->Source() : owner;
+    Engine::Guard(fmt::format("the {} callback of animation '{}' on {}", callback, entry.GetAnimation().Name(), who), fn);
 }
 
 void AnimationState::Advance(TrackEntry& entry, float delta) {
@@ -117,9 +123,9 @@ void AnimationState::Update(float delta) {
         TrackEntry& entry = *notice.entry;
         if (entry.ended_) continue;
         if (notice.event) {
-            if (entry.Event) entry.Event(entry, *notice.event);
+            if (entry.Event) Deliver(entry, "Event", [&] { entry.Event(entry, *notice.event); });
         } else if (entry.Complete) {
-            entry.Complete(entry);
+            Deliver(entry, "Complete", [&] { entry.Complete(entry); });
         }
     }
     notices_.resize(first);

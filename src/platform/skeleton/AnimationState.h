@@ -4,6 +4,7 @@
 // while the tracks advance and delivered after, so a callback may set animations freely.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,8 @@ public:
 
     const SkeletonData& Data() const { return *data_; }
     float timeScale = 1;
+    /// Who is animated, for the log line of a callback that throws (a component sets itself).
+    std::string owner;
 
 private:
     struct Notice {
@@ -83,6 +86,8 @@ private:
     void Retire(std::unique_ptr<TrackEntry> entry);
     void Advance(TrackEntry& entry, float delta);
     void FreeRetired();
+    /// Runs a callback of `entry`; what it throws is logged and the other notifications go on.
+    void Deliver(const TrackEntry& entry, const char* callback, const std::function<void()>& fn) const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;

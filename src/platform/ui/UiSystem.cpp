@@ -97,7 +97,18 @@ bool UiSystem::IsPointerOverUi() { return IsPointerOverUi(engine_->input().mouse
 
 bool UiSystem::IsPointerOverUi(Vector2 screen) { return Pick(screen).onUi; }
 
+std::uint64_t UiSystem::AddCover(Cover covering) {
+    covers_.emplace_back(nextCover_, std::move(covering));
+    return nextCover_++;
+}
+
+void UiSystem::RemoveCover(std::uint64_t id) {
+    std::erase_if(covers_, [id](const auto& cover) { return cover.first == id; });
+}
+
 UiSystem::Hit UiSystem::Pick(Vector2 screen) {
+    for (const auto& [id, covering] : covers_)
+        if (covering()) return {nullptr, true};
     Order order = CollectOrder();
     for (std::size_t i = order.items.size(); i-- > order.modalFrom;) {
         const DrawItem& item = order.items[i];

@@ -36,7 +36,7 @@ public:
     static UiSystem& Current() { return Of(Engine::Current()); }
 
     // --- pointer queries ---
-    /// The pointer is over a raycast target of the interface, or a modal canvas is open.
+    /// The pointer is over a raycast target of the interface, or a modal canvas or a cover is open.
     bool IsPointerOverUi();
     bool IsPointerOverUi(Vector2 screen);
     /// The current press (or the last one, once released) began over the interface.
@@ -49,6 +49,11 @@ public:
     /// world objects' EventTriggers get pointer events where no interface is in the way.
     using WorldRaycaster = std::function<GameObject*(Vector2 screen)>;
     void SetWorldRaycaster(WorldRaycaster raycaster) { worldRaycaster_ = std::move(raycaster); }
+    /// Something drawn over the whole interface (the ad placeholder) takes every press while
+    /// `covering` says so: no widget or world object below it hears the pointer.
+    using Cover = std::function<bool()>;
+    std::uint64_t AddCover(Cover covering);
+    void RemoveCover(std::uint64_t id);
     /// The event being delivered, while a handler runs; null otherwise.
     const PointerEventData* currentEvent() const { return currentEvent_; }
     /// Reference pixels the pointer moves from the press before a drag begins.
@@ -100,6 +105,8 @@ private:
     Engine* engine_ = nullptr;
     Engine::HookId hook_ = 0;
     WorldRaycaster worldRaycaster_;
+    std::vector<std::pair<std::uint64_t, Cover>> covers_;
+    std::uint64_t nextCover_ = 1;
     // Panels are templates by asset path unless a test sets another factory.
     TemplateFactory templateFactory_ = [](std::string_view path, Transform* parent) { return Instantiate(path, parent); };
     Ref<InputField> focused_;

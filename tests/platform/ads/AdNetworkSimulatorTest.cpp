@@ -10,6 +10,11 @@
 #include "platform/core/Input.h"
 #include "platform/render/NullDevice.h"
 #include "platform/scene/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
 using namespace vel;
@@ -315,6 +320,38 @@ TEST_F(AdSimulatorWindowTest, ThePlaceholderWaitsForTheCloseTapAndTheBannerSitsA
     sim().DestroyBanner();
     Run(0.1);
     EXPECT_FALSE(HasFill({0, 1280 - 112, 720, 112}));
+}
+
+TEST_F(AdSimulatorWindowTest, TheDrawnAdTakesEveryPressFromTheGameBelow) {
+    GameObject& canvas = engine().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& under = engine().CreateObject("Under", &canvas.transform());
+    under.AddComponent<UiRect>().Place({0, 0}, {360, 640}, {720, 1280});
+    under.AddComponent<Image>();
+    int clicks = 0;
+    under.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto tap = [&](Vector2 at) {
+        engine().input().Play(std::make_shared<ScriptedInput>(ScriptedInput().Tap(at)));
+        Run(0.1);
+    };
+    sim().Init(kKey);
+    sim().LoadInterstitial();
+    Run(0.6);
+    tap({360, 640});
+    EXPECT_EQ(clicks, 1) << "the game's button works while no ad shows";
+    EXPECT_TRUE(UiSystem::Of(engine()).PressBeganOnUi());
+
+    sim().ShowInterstitial();
+    Run(1.2);
+    ASSERT_TRUE(sim().IsShowing());
+    for (Vector2 at : {Vector2{360, 640}, Vector2{660, 1220}}) {  // on the ad, then on its close control
+        tap(at);
+        EXPECT_EQ(clicks, 1) << "a press on the ad reaches nothing below it";
+        EXPECT_TRUE(UiSystem::Of(engine()).PressBeganOnUi()) << "world input is told the press was not for it";
+    }
+    EXPECT_FALSE(sim().IsShowing());
+    tap({360, 640});
+    EXPECT_EQ(clicks, 2) << "closed, the ad lets the pointer through again";
 }
 
 TEST_F(AdSimulatorWindowTest, ClosingAVideoBeforeItsCountdownEndsPaysNothing) {

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Routine.h"
 #include "support/EngineFixture.h"
 
 using namespace vel;
@@ -81,6 +83,46 @@ TEST_F(Lifecycle, ObjectMadeDuringAFrameStartsBeforeItsFirstUpdateOnTheNextFrame
     EXPECT_EQ(lines, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     engine().Tick();
     EXPECT_EQ(lines, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+/// Makes a "late" object from the call it is told, once.
+struct SpawnFrom : Component {
+    explicit SpawnFrom(std::string in) : spawnIn(std::move(in)) {}
+    std::string spawnIn;
+    bool done = false;
+    void Spawn(const char* call) {
+        if (done || spawnIn != call) return;
+        done = true;
+        GameObject::Create("late").AddComponent<Probe>("late");
+    }
+    Routine Later() {
+        co_await NextFrame();
+        Spawn("routine");
+    }
+    void Start() override {
+        Spawn("Start");
+        if (spawnIn == "routine") StartCoroutine(Later());
+    }
+    void Update() override { Spawn("Update"); }
+};
+
+TEST_F(Lifecycle, ObjectsMadeAtAnyPointOfAFrameWakeAtOnceAndStartOnceBeforeTheirFirstUpdate) {
+    for (const char* call : {"Start", "Update", "routine"}) {
+        SCOPED_TRACE(call);
+        lines.clear();
+        engine().CreateObject("spawner").AddComponent<SpawnFrom>(call);
+        engine().RunFrames(4);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start"}));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "late.Start"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "late.Update"), static_cast<long>(lines.size()) - 3);
+        for (GameObject* root : std::vector<GameObject*>(engine().roots())) engine().Destroy(root);
+        engine().FlushDestruction();
+        journal = nullptr;  // the destroyed probes' last calls are not part of the next case
+        engine().Tick();
+        journal = &lines;
+    }
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredButRefsReadNullAtOnce) {

@@ -97,6 +97,6 @@ TEST_F(AnimatorTest, UnknownClipsAndBrokenCallsAreReported) {
     EXPECT_FALSE(animator.IsPlaying());
     animator.Play("Appear");
     engine().RunFrames(100);
-    EXPECT_EQ(Errors("AppearListener.CompleteAppear on 'mark': the object has no component 'AppearListener'"), 1u);
+    EXPECT_EQ(Errors("AppearListener.CompleteAppear on 'mark' (from 'mark' (vel.Animator)): the object has no component 'AppearListener'"), 1u);
     EXPECT_EQ(Errors("has no method 'Vanish'"), 1u);
 }

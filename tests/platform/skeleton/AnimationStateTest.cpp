@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST(AnimationState, CompletionMaySetTheNextAnimation) {
     for (int i = 0; i < 20; ++i) figure.Step(0.25f);
     EXPECT_EQ(played, (std::vector<std::string>{"Wave", "Wave again"}));
     EXPECT_EQ(figure.state.GetCurrent(0)->GetAnimation().Name(), "Idle");
+}
+
+TEST(AnimationState, ACallbackThatThrowsIsLoggedAndTheOtherNotificationsStillCome) {
+    Figure figure;
+    figure.state.owner = "'figure' (test)";
+    std::vector<std::string> heard;
+    TrackEntry* low = figure.state.SetAnimation(0, "Wave", false);
+    low->Complete = [](TrackEntry&) { throw std::runtime_error("low broke"); };
+    TrackEntry* high = figure.state.SetAnimation(1, "Wave", false);
+    high->Event = [&](TrackEntry&, const AnimationEvent& ev) { heard.push_back(ev.name); };
+    high->Complete = [&](TrackEntry&) { heard.push_back("complete"); };
+    ScopedLogCapture log;
+    figure.Step(2);  // both tracks finish their play in this one update
+    EXPECT_EQ(heard, (std::vector<std::string>{"wave", "complete"}));
+    EXPECT_EQ(log.Count(LogLevel::Error, "low broke"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Complete callback of animation 'Wave' on 'figure' (test)"), 1u);
+    // The state is whole again: a replaced entry is still set free and later plays report.
+    TrackEntry* again = figure.state.SetAnimation(1, "Wave", false);
+    again->Complete = [&](TrackEntry&) { heard.push_back("again"); };
+    figure.Step(2);
+    EXPECT_EQ(heard.back(), "again");
 }
 
 TEST(AnimationState, UnknownAnimationIsRefusedWithOneLineAndChangesNothing) {
