@@ -66,6 +66,6 @@ TEST_F(LevelWordScreenshot, EveryLanguageShowsItsWordForLevel) {
     ASSERT_TRUE(frame.has_value());
     for (auto& [rect, word] : labels) EXPECT_GT(Ink(*frame, rect->ScreenRect()), 200) << word;
     EXPECT_EQ(Errors(), 0u);
-    auto out = std::filesystem::current_path() / "level_word_languages.png";
+    auto out = test::OutputPath("level_word_languages.png");
     EXPECT_TRUE(RenderSystem::Of(engine()).SaveScreenshot(out.string()));
 }

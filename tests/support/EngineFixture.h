@@ -2,8 +2,10 @@
 // A fresh engine per test: manual clock at 60 frames a second, a temporary data folder, and the
 // log captured so that a test can read what was said.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,12 @@
 #include "platform/core/Log.h"
 
 namespace vel::test {
+
+/// Where a test writes a picture for people to look at: beside the test executable, in the build
+/// folder, whatever the working directory.
+inline std::filesystem::path OutputPath(const std::string& fileName) {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / fileName;
+}
 
 /// Runs frames until `done`, pausing a millisecond between frames, for at most `seconds` of wall
 /// time: the way to wait for work that another thread does in real time while the engine's clock

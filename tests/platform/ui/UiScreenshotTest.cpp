@@ -71,7 +71,7 @@ TEST_F(UiScreenshotTest, PanelWithImageButtonAndLabelsInEveryLanguage) {
     caption.fontSize = 40;
 
     engine().RunFrames(1);
-    auto path = (std::filesystem::current_path() / "ui_panel_languages.png").string();
+    auto path = test::OutputPath("ui_panel_languages.png").string();
     ASSERT_TRUE(RenderSystem::Of(engine()).SaveScreenshot(path));
     auto frame = RenderSystem::Of(engine()).device()->ReadPixels();
     ASSERT_TRUE(frame);
