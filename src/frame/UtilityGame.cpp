@@ -58,10 +58,10 @@ struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int Precision(std::string_view spec, int fallback) {
-    if (spec.size() == 1) return fallback;
+int Precision(std::string_view format, int fallback) {
+    if (format.size() == 1) return fallback;
     int p = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : format.substr(1)) {
         if (c < '0' || c > '9' || p > 99) throw FormatError("bad precision");
         p = p * 10 + (c - '0');
     }
@@ -87,33 +87,33 @@ std::string ZeroPadded(std::int64_t v, int width) {
     return (v < 0 ? "-" : "") + fmt::format("{:0{}}", magnitude, width);
 }
 
-std::string FormatInteger(std::int64_t v, std::string_view spec) {
-    if (spec.empty()) return std::to_string(v);
+std::string FormatInteger(std::int64_t v, std::string_view format) {
+    if (format.empty()) return std::to_string(v);
     // "00": at least that many digits
-    if (spec.find_first_not_of('0') == std::string_view::npos) return ZeroPadded(v, static_cast<int>(spec.size()));
-    switch (spec[0]) {
-        case 'D': case 'd': return ZeroPadded(v, Precision(spec, 0));
-        case 'N': case 'n': return Grouped(fmt::format("{:.{}f}", static_cast<double>(v), Precision(spec, 2)));
-        case 'F': case 'f': return fmt::format("{:.{}f}", static_cast<double>(v), Precision(spec, 2));
-        case 'X': return fmt::format("{:0{}X}", static_cast<std::uint64_t>(v), Precision(spec, 0));
-        case 'x': return fmt::format("{:0{}x}", static_cast<std::uint64_t>(v), Precision(spec, 0));
+    if (format.find_first_not_of('0') == std::string_view::npos) return ZeroPadded(v, static_cast<int>(format.size()));
+    switch (format[0]) {
+        case 'D': case 'd': return ZeroPadded(v, Precision(format, 0));
+        case 'N': case 'n': return Grouped(fmt::format("{:.{}f}", static_cast<double>(v), Precision(format, 2)));
+        case 'F': case 'f': return fmt::format("{:.{}f}", static_cast<double>(v), Precision(format, 2));
+        case 'X': return fmt::format("{:0{}X}", static_cast<std::uint64_t>(v), Precision(format, 0));
+        case 'x': return fmt::format("{:0{}x}", static_cast<std::uint64_t>(v), Precision(format, 0));
         default: throw FormatError("unknown number format");
     }
 }
 
-std::string FormatDouble(double v, std::string_view spec) {
-    if (spec.empty()) return fmt::format("{}", v);
-    switch (spec[0]) {
-        case 'N': case 'n': return Grouped(fmt::format("{:.{}f}", v, Precision(spec, 2)));
-        case 'F': case 'f': return fmt::format("{:.{}f}", v, Precision(spec, 2));
+std::string FormatDouble(double v, std::string_view format) {
+    if (format.empty()) return fmt::format("{}", v);
+    switch (format[0]) {
+        case 'N': case 'n': return Grouped(fmt::format("{:.{}f}", v, Precision(format, 2)));
+        case 'F': case 'f': return fmt::format("{:.{}f}", v, Precision(format, 2));
         default: throw FormatError("unknown number format");
     }
 }
 
-std::string FormatArgText(const UtilityGame::FormatArg& arg, std::string_view spec) {
+std::string FormatArgText(const UtilityGame::FormatArg& arg, std::string_view format) {
     if (const auto* s = std::get_if<std::string>(&arg)) return *s;  // text takes no format
-    if (const auto* i = std::get_if<std::int64_t>(&arg)) return FormatInteger(*i, spec);
-    return FormatDouble(std::get<double>(arg), spec);
+    if (const auto* i = std::get_if<std::int64_t>(&arg)) return FormatInteger(*i, format);
+    return FormatDouble(std::get<double>(arg), format);
 }
 
 std::size_t ReadNumber(std::string_view f, std::size_t& i) {
@@ -144,16 +144,16 @@ std::string FormatItem(std::string_view f, std::size_t& i, const std::vector<Uti
         alignment = static_cast<long>(ReadNumber(f, i)) * (left ? -1 : 1);
         SkipSpaces(f, i);
     }
-    std::string_view spec;
+    std::string_view numberFormat;
     if (i < f.size() && f[i] == ':') {
         std::size_t start = ++i;
         while (i < f.size() && f[i] != '}' && f[i] != '{') ++i;
-        spec = f.substr(start, i - start);
+        numberFormat = f.substr(start, i - start);
     }
     if (i >= f.size() || f[i] != '}') throw FormatError("unclosed format item");
     ++i;
     if (index >= args.size()) throw FormatError("missing argument");
-    std::string text = FormatArgText(args[index], spec);
+    std::string text = FormatArgText(args[index], numberFormat);
     std::size_t width = static_cast<std::size_t>(std::labs(alignment));
     if (text.size() < width) {
         std::string pad(width - text.size(), ' ');

@@ -10,19 +10,6 @@
 
 namespace vel {
 
-namespace {
-class MethodLookup final : public MethodVisitor {
-public:
-    explicit MethodLookup(std::string_view name) : name_(name) {}
-    void Method(std::string_view name, const std::function<void(const MethodArg&)>& fn) override {
-        if (!found && name == name_) found = fn;
-    }
-    std::function<void(const MethodArg&)> found;
-
-private:
-    std::string_view name_;
-};
-}  // namespace
 
 MethodArg MethodArgument::Value() const {
     if (flag) return *flag;
@@ -53,16 +40,15 @@ bool MethodBinding::Invoke(const MethodArg& eventArg, std::string_view where) co
         bool matches = wanted.empty() || name == wanted || (dot != std::string_view::npos && name.substr(dot + 1) == wanted);
         if (!matches) continue;
         typeFound = true;
-        MethodLookup lookup(method);
-        c->Methods(lookup);
-        if (!lookup.found) {
+        auto found = FindComponentMethod(*c, method);
+        if (!found) {
             if (wanted.empty()) continue;  // any component will do: try the next one
             Log::Errorf("event binding {}: {} has no method '{}'", context, c->TypeName(), method);
             return false;
         }
         MethodArg fixed = argument.Value();
         MethodArg arg = std::holds_alternative<std::monostate>(fixed) ? eventArg : fixed;
-        Engine::Guard(fmt::format("event binding {}", context), [&] { lookup.found(arg); });
+        Engine::Guard(fmt::format("event binding {}", context), [&] { found(arg); });
         return true;
     }
     if (wanted.empty() || typeFound) Log::Errorf("event binding {}: no component of the object has a method '{}'", context, method);

@@ -70,14 +70,19 @@ private:
 };
 }  // namespace
 
-bool CallComponentMethod(Component& c, std::string_view method, const MethodArg& arg) {
+std::function<void(const MethodArg&)> FindComponentMethod(Component& c, std::string_view method) {
     MethodFinder finder(method);
     c.Methods(finder);
-    if (!finder.found) {
+    return finder.found;
+}
+
+bool CallComponentMethod(Component& c, std::string_view method, const MethodArg& arg) {
+    auto found = FindComponentMethod(c, method);
+    if (!found) {
         Log::Errorf("no method '{}' on {}", method, c.Describe());
         return false;
     }
-    finder.found(arg);
+    found(arg);
     return true;
 }
 

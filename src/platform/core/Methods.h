@@ -31,6 +31,8 @@ bool ArgBool(const MethodArg& arg, bool fallback = false);
 
 namespace vel {
 class Component;
+/// The method that `c` lists in Methods() under `method`, or an empty function.
+std::function<void(const MethodArg&)> FindComponentMethod(Component& c, std::string_view method);
 /// Calls a method that `c` lists in Methods(); false, with an error line, when there is none.
 bool CallComponentMethod(Component& c, std::string_view method, const MethodArg& arg);
 }  // namespace vel
