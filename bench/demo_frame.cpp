@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LastTimeReporter.h"
+
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SoftwareDevice.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-double g_msPerFrame = 0;
 
 void BM_DemoFrame(benchmark::State& state) {
     vel::EngineOptions options;
@@ -36,21 +37,13 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 
-class CapturingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& run : runs)
-            if (run.iterations > 0) g_msPerFrame = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CapturingReporter reporter;
+    LastTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("demo_frame: %.2f ms per frame (the demo template, software, 720x1280)\n", g_msPerFrame);
+    std::printf("demo_frame: %.2f ms per frame (the demo template, software, 720x1280)\n", reporter.last());
 }

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LastTimeReporter.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReactiveTimers.h"
@@ -23,7 +25,6 @@ struct Busy : vel::Component {
 };
 
 constexpr int kObjects = 1000;
-double lastNsPerObject = 0;
 
 void BM_Frame(benchmark::State& state) {
     vel::Engine engine;
@@ -40,22 +41,14 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
-class LastLine : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.iterations > 0) lastNsPerObject = r.GetAdjustedRealTime() * 1000.0 / kObjects;  // us -> ns
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     vel::Log::SetStderrLevel(vel::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
-    LastLine reporter;
+    LastTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("engine_frame: %.1f ns per object per frame\n", lastNsPerObject);
+    std::printf("engine_frame: %.1f ns per object per frame\n", reporter.last() * 1000.0 / kObjects);  // us -> ns
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LastTimeReporter.h"
+
 #include "platform/render/SoftwareDevice.h"
 #include "platform/render/TextureCache.h"
 
@@ -46,7 +48,6 @@ struct Scene {
     }
 };
 
-double g_msPerFrame = 0;
 
 void BM_RenderShapes(benchmark::State& state) {
     Scene scene;
@@ -55,21 +56,13 @@ void BM_RenderShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderShapes)->Unit(benchmark::kMillisecond);
 
-class CapturingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& run : runs)
-            if (run.iterations > 0) g_msPerFrame = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CapturingReporter reporter;
+    LastTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("render_shapes: %.2f ms per frame (60 gradient shapes, software, 720x1280)\n", g_msPerFrame);
+    std::printf("render_shapes: %.2f ms per frame (60 gradient shapes, software, 720x1280)\n", reporter.last());
 }
