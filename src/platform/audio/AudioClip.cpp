@@ -34,14 +34,14 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& fi
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes))
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &bytes))
         throw AudioClipError(fmt::format("{}: cannot read the WAV: {}", file.string(), SDL_GetError()));
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, &SDL_FreeWAV);
-    int channels = spec.channels == 1 ? 1 : 2;
-    auto converted = ConvertPcm({buffer, bytes}, {spec.format, spec.channels, spec.freq},
+    int channels = wav.channels == 1 ? 1 : 2;
+    auto converted = ConvertPcm({buffer, bytes}, {wav.format, wav.channels, wav.freq},
                                 {AUDIO_F32SYS, channels, kSampleRate}, file.string());
     std::vector<float> samples(converted.size() / sizeof(float));
     std::memcpy(samples.data(), converted.data(), samples.size() * sizeof(float));
