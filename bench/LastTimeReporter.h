@@ -19,3 +19,12 @@ public:
 private:
     double last_ = 0;
 };
+
+/// Runs the benchmarks named on the command line; the adjusted real time of the last one.
+inline double RunBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    LastTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.last();
+}

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 void BM_DemoFrame(benchmark::State& state) {
     vel::EngineOptions options;
     options.headless = true;
@@ -37,13 +36,9 @@ void BM_DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    LastTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("demo_frame: %.2f ms per frame (the demo template, software, 720x1280)\n", reporter.last());
+    double last = RunBenchmarks(argc, argv);
+    std::printf("demo_frame: %.2f ms per frame (the demo template, software, 720x1280)\n", last);
 }

@@ -41,14 +41,11 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
     vel::Log::SetStderrLevel(vel::LogLevel::Warning);
-    benchmark::Initialize(&argc, argv);
-    LastTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("engine_frame: %.1f ns per object per frame\n", reporter.last() * 1000.0 / kObjects);  // us -> ns
+    double last = RunBenchmarks(argc, argv);
+    std::printf("engine_frame: %.1f ns per object per frame\n", last * 1000.0 / kObjects);  // us -> ns
     return 0;
 }

@@ -48,7 +48,6 @@ struct Scene {
     }
 };
 
-
 void BM_RenderShapes(benchmark::State& state) {
     Scene scene;
     scene.Frame();  // warm up
@@ -56,13 +55,9 @@ void BM_RenderShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderShapes)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    LastTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("render_shapes: %.2f ms per frame (60 gradient shapes, software, 720x1280)\n", reporter.last());
+    double last = RunBenchmarks(argc, argv);
+    std::printf("render_shapes: %.2f ms per frame (60 gradient shapes, software, 720x1280)\n", last);
 }
