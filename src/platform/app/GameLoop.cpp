@@ -96,6 +96,7 @@ public:
         eo.manualClock = headless;
         eo.dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
         Engine engine(eo);
+        if (!options_.assets.empty()) engine.AddAssetRoot(options_.assets, true);
         // Made before the first frame, so that their frame hooks run from the start.
         TweenSystem::Of(engine);
         AudioSystem& audio = AudioSystem::Of(engine);
@@ -213,6 +214,7 @@ std::string GameUsage() {
         "                             (en es fr id ja ko pt ru th vi zhcn zhtw) or a tag (zh-TW, pt_BR)\n"
         "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/ModePlay);\n"
         "                             a view that does not build ends the run with status 1\n"
+        "  --assets DIR               look for assets in DIR before the game's own (to try a level's files)\n"
         "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
         "  --help                     this text\n"
         "In the window: F11 toggles fullscreen, Ctrl+Q or closing the window quits.\n"
@@ -273,6 +275,15 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.lang = *v;
+        } else if (a == "--assets") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*v, ec)) {
+                error = "--assets needs a folder that exists, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.assets = *v;
         } else if (a == "--view") {
             auto v = value("a template or scene path");
             if (!v) return std::nullopt;

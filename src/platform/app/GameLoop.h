@@ -19,6 +19,7 @@ struct GameOptions {
     std::string dataDir;
     std::string lang;
     std::string view;                ///< template or "Scenes/Name" to show instead of the game
+    std::string assets;              ///< a folder searched for assets before the game's own
 };
 
 /// What the game adds to the engine's run; main() fills it in.
