@@ -103,7 +103,7 @@ private:
 inline vel::Rect Around(ScreenPoint centre, float half) { return {centre.x - half, centre.y - half, 2 * half, 2 * half}; }
 
 class PlayHarness : public vel::test::EngineTest {
-protected:
+public:
     PlayHarness() {
         vel::Settings::Current().Set("analyticsDependencyDelaySeconds", 0.0);
         vel::Settings::Current().Set("analyticsDependencyStatus", "Available");
