@@ -15,6 +15,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "resources/ResourcesUtil.h"
+#include "screens/Audio.h"
 #include "screens/NoVideoNote.h"
 #include "screens/SoundManager.h"
 #include "util/BoundAction.h"
@@ -96,8 +97,7 @@ void EndGameWindow::OnEnable() {
     movedOn_ = false;
     temp_ = 1;
     distance_ = 1;
-    // The endings' loops must not play on under the window; the clap is played after this.
-    Korvel::Sound::SoundManager::StopAllSounds();
+    StopLevelLoops();
     StopSwing();
     timerID = TimeHelper::SetRepeatTimer(BoundAction::To(*this, [this] { Tick(); }), kTickSeconds);
     UpdatePoint();
@@ -107,6 +107,13 @@ void EndGameWindow::OnEnable() {
         c->transform().set_localScale({0.6f, 0.6f, 1});
         vel::Tween::Scale(c->transform(), 1, kOpenSeconds).SetEase(vel::Ease::OutBack);
     }
+}
+
+void EndGameWindow::StopLevelLoops() {
+    // The endings' loops must not play on under the window; one-shots (the wrong buzz, the clap
+    // played after this) still finish.
+    for (const auto& [id, audio] : Korvel::Sound::SoundManager::soundsAudio())
+        if (audio && audio->Loop && audio->IsPlaying) audio->Stop();
 }
 
 void EndGameWindow::OnDisable() { StopSwing(); }

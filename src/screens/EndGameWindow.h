@@ -89,6 +89,7 @@ public:
 private:
     void Tick();
     void StopSwing();
+    void StopLevelLoops();
     void Hide();
     /// Ends this showing: true the first time, false once it has moved on.
     bool MoveOn();
