@@ -138,6 +138,7 @@ private:
         where.object = Join(parentPath, name);
         CheckKeys(node, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}, where);
         GameObject& object = engine_.CreateObject(name, parent);
+        object.set_source(scope.file->Source());
         if (!scope.root) scope.root = &object;
         if (pendingTop_) {  // the top of what this call builds: destroyed on failure
             built_.emplace_back(&object);
@@ -313,6 +314,7 @@ GameObject& CloneTree(GameObject& original, Transform* parent, std::map<GameObje
     auto children = original.transform().children();  // before the clone may join them
     Engine& engine = original.engine();
     GameObject& clone = engine.CreateObject(original.name(), parent);
+    clone.set_source(original.source());
     map[&original] = &clone;
     if (!original.activeSelf()) clone.SetActive(false);
     clone.set_layer(original.layer());

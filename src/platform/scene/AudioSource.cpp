@@ -26,7 +26,7 @@ AudioSystem* AudioSource::System() {
 
 void AudioSource::Awake() {
     System();
-    if (!clipPath.empty() && !clip_) clip_ = system_->LoadClip(clipPath.path);
+    if (!clipPath.empty() && !clip_) clip_ = system_->LoadClip(clipPath.path, this);
 }
 
 void AudioSource::OnEnable() {

@@ -23,8 +23,8 @@ std::shared_ptr<SkeletonData> AssetTraits<SkeletonData>::Load(const std::filesys
 std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const AssetPath& asset) {
     std::string error;
     if (!FindAssetFile(asset.path, {".json"}, error)) throw SkeletonDataError("skeleton: " + error);
-    auto data = Resources::Load<SkeletonData>(asset.path);
-    if (!data) throw SkeletonDataError("skeleton: asset '" + asset.path + "' cannot be read");
+    auto data = Resources::Load<SkeletonData>(asset.path, error);
+    if (!data) throw SkeletonDataError("skeleton '" + asset.path + "': " + error);
     return data;
 }
 
