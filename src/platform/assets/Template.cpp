@@ -157,6 +157,9 @@ private:
     GameObject& BuildInstance(const json& node, Transform* parent, Scope& outer, const std::string& parentPath, int depth) {
         Where where{outer.file->Source(), parentPath.empty() ? "(root)" : parentPath};
         CheckKeys(node, {"template", "name", "active", "layer", "position", "rotation", "scale", "overrides", "children"}, where);
+        // A failing instance is named by the name it is given here, when it has one.
+        if (auto named = node.find("name"); named != node.end() && named->is_string())
+            where.object = Join(parentPath, named->get<std::string>());
         AssetPath path;
         ReadMember(node, "template", path, where);
         if (nesting_ >= kMaxNesting)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFiles.h"
@@ -78,7 +79,13 @@ void SkeletonBehaviour::SkeletonFields(FieldVisitor& f) {
 }
 
 void SkeletonBehaviour::StartSkeleton() {
-    if (!skeleton_ && !skeletonDataAsset.empty()) Initialize();
+    if (skeleton_ || skeletonDataAsset.empty()) return;
+    try {
+        Initialize();
+    } catch (const SkeletonDataError& e) {
+        // Said once per object; the figure is left out and the rest of the scene goes on.
+        AssetErrors::Report(self_.Describe() + ": " + e.what());
+    }
 }
 
 void SkeletonBehaviour::UpdateSkeleton() {
