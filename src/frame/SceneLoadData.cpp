@@ -128,6 +128,7 @@ bool SceneLoadData::CheckNewDay() {
     TimeSpan remaining = next - now;
     // Exactly midnight belongs to the new day: otherwise a zero timer would fire and check again without end.
     if (remaining <= TimeSpan::zero()) {
+        vel::Log::Infof("SceneLoadData: a new day (last login {} UTC)", record.lastTimeLogin.DateTime().ToString());
         game->NewDay();
         record.lastTimeLogin = TimeInGame(now);
         remaining = now.Date().AddDays(1) - now;
