@@ -1,7 +1,5 @@
 #include "frame/SceneLoadData.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -11,13 +9,11 @@
 #include "frame/GameManager.h"
 #include "frame/UtilityGame.h"
 #include "platform/app/PlayerPrefs.h"
-#include "platform/app/Settings.h"
 #include "platform/app/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "screens/DeviceLanguage.h"
-#include "screens/Locale.h"
 #include "screens/Localization.h"
 #include "screens/StartupLanguage.h"
 
@@ -27,28 +23,13 @@ namespace {
 
 /// Per run: `--lang` decides the first start-up only, so that a language the player picks
 /// later in the run is the one the reload shows.
-struct LanguageOverrideState {
-    bool used = false;
+struct FirstStartOfRun {
+    bool done = false;
 };
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 double Seconds(TimeSpan span) { return static_cast<double>(span.count()) / DateTime::TicksPerSecond; }
 
 }  // namespace
-
-std::optional<SystemLanguage> SceneLoadData::LanguageFromOverride(std::string_view text) {
-    if (auto named = ParseSystemLanguage(text)) return named;
-    const std::string folder = Lower(text);
-    for (SystemLanguage language : kTextLanguages)
-        if (Korvel::Localization::Locale::GetCultureInfoByLanguage(language).folder() == folder) return language;
-    if (SystemLanguage tagged = SystemLanguageFromLocale(text); tagged != SystemLanguage::Unknown) return tagged;
-    return std::nullopt;
-}
 
 void SceneLoadData::Awake() {
     SetupLanguage();
@@ -56,23 +37,18 @@ void SceneLoadData::Awake() {
 }
 
 void SceneLoadData::SetupLanguage() {
-    std::string setting = vel::PlayerPrefs::GetString("LanguageSetting");
+    const std::string setting = vel::PlayerPrefs::GetString("LanguageSetting");
     GameManager* game = GameManager::Instance();
     auto& localization = Korvel::Localization::Localization::Current();
     if (game) game->localization = &localization;
-
-    auto& runOverride = engine().Static<LanguageOverrideState>();
-    const std::string asked = vel::Settings::Current().GetString("languageOverride");
-    if (!asked.empty() && !runOverride.used) {
-        runOverride.used = true;
-        if (auto language = LanguageFromOverride(asked)) {
-            // Comes before the stored choice, for this run only: nothing is stored.
-            setting = std::string(SystemLanguageName(*language));
-        } else {
-            vel::Log::Warningf("--lang \"{}\" names no language; the stored or device language is used", asked);
-        }
+    auto& firstStart = engine().Static<FirstStartOfRun>();
+    if (!firstStart.done) {
+        firstStart.done = true;
+        ApplyStartupLanguage(localization, setting);  // --lang first, then the stored choice, then the device
+        return;
     }
-    ApplyStartupLanguage(localization, setting, DeviceLanguageFromEnvironment());
+    // A later start-up follows a language the player picked in this run.
+    localization.set_localCultureInfo(StartupCulture({}, setting, DeviceLanguage()));
 }
 
 vel::Routine SceneLoadData::LoadResource() {

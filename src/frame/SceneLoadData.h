@@ -2,13 +2,9 @@
 // The start-up scene's controller: applies the interface language, brings the persistent
 // services up in their fixed order, loads the player record, stamps a new player, runs the
 // daily check and opens the play scene, over two frames. Runs again each time "Home" loads.
-#include <optional>
-#include <string_view>
-
 #include "platform/core/Component.h"
 #include "platform/core/ReactiveTimers.h"
 #include "platform/core/Routine.h"
-#include "screens/SystemLanguage.h"
 
 class SceneLoadData : public vel::Component {
 public:
@@ -16,10 +12,6 @@ public:
     vel::Subscription newDayCheck;
 
     void Awake() override;
-
-    /// The language `--lang` names: a device-language name ("French"), a text folder ("zhcn") or
-    /// a tag ("zh-TW", "pt_BR"); nothing when it names none.
-    static std::optional<SystemLanguage> LanguageFromOverride(std::string_view text);
 
 private:
     void SetupLanguage();
