@@ -46,7 +46,7 @@ void StoryLevel::Fade(vel::Component& level, std::function<void()> atBlack) {
 #endif
     if (!hud) {
         // A play scene without its HUD still plays the level, only without the black.
-        vel::Log::Errorf("{}: no HUD to fade the screen; the step goes on without the fade", level.Describe());
+        vel::Log::Warningf("{}: no HUD to fade the screen; the step goes on without the fade", level.Describe());
         After(level, 0.5f, std::move(bound));
         return;
     }
