@@ -12,10 +12,7 @@
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/UiSystem.h"
-#if __has_include("screens/HUDPanelController.h")
 #include "screens/HUDPanelController.h"
-#define VEL_HAS_HUD 1
-#endif
 #include "screens/LocalizeHelper.h"
 #include "screens/Localization.h"
 #include "screens/SoundManager.h"
@@ -39,20 +36,14 @@ MCController* StoryLevel::PlaceHeroine(vel::Component& level, vel::GameObject* p
 
 void StoryLevel::Fade(vel::Component& level, std::function<void()> atBlack) {
     std::function<void()> bound = BoundAction::To(level, std::move(atBlack));
-#ifdef VEL_HAS_HUD
     HUDPanelController* hud = LevelManager::Instance().uiPanelControl.get();
-#else
-    void* hud = nullptr;  // TEMP until the HUD lands
-#endif
     if (!hud) {
         // A play scene without its HUD still plays the level, only without the black.
         vel::Log::Warningf("{}: no HUD to fade the screen; the step goes on without the fade", level.Describe());
         After(level, 0.5f, std::move(bound));
         return;
     }
-#ifdef VEL_HAS_HUD
     hud->FadeScreen(std::move(bound), {});
-#endif
 }
 
 void StoryLevel::After(vel::Component& level, float seconds, std::function<void()> action) {

@@ -13,7 +13,10 @@
 #include "platform/core/Log.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "play/PlayHarness.h"
+#include "screens/EndGameWindow.h"
+#include "screens/HUDPanelController.h"
 
 namespace play_test {
 namespace {
@@ -43,6 +46,20 @@ protected:
         auto end = Events("level_end");
         ASSERT_FALSE(end.empty());
         EXPECT_EQ(Text(end.back(), "result"), "win");
+        auto start = Events("level_start");
+        ASSERT_FALSE(start.empty());
+        EXPECT_EQ(Text(start.front(), "level_id"), "0" + std::to_string(record().currentLevel));
+        EXPECT_EQ(Text(start.front(), "level_retry"), "00");
+        EXPECT_EQ(Errors(), 0u);  // before the next level loads, which may not be built yet
+        // The end-of-level window's "no thanks" pays 50 coins, in the wallet and on disk.
+        EndGameWindow* window = levels().uiPanelControl ? levels().uiPanelControl->_endGameWindow.get() : nullptr;
+        ASSERT_TRUE(window && window->gameObject().activeInHierarchy());
+        vel::Transform* noThanks = window->transform().Find("Card/ButtonNext/NoThanks");
+        ASSERT_TRUE(noThanks);
+        Tap(ScreenOf(*noThanks));
+        RunSeconds(0.2);
+        EXPECT_EQ(WalletCoins(), 50);
+        EXPECT_EQ(StoredCoins(), 50);
     }
     std::string Clothes() { return levels().mcController->clothesSkin; }
 };
@@ -105,7 +122,6 @@ TEST_F(Level4Test, TheTwoPipesRunTheShowerAndSheWalksOutInATowel) {
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 4));
     Shot("level4-end.png");
     ExpectWonAt("GameScreen");
-    EXPECT_EQ(Errors(), 0u);
 }
 
 TEST_F(Level4Test, OnlyTwoDifferentEndsOfOneColourMakeAPipe) {
@@ -227,7 +243,6 @@ TEST_F(Level5Test, TheTowelComesOffAndTheDressSnapsOnWhileTheFingerIsDown) {
     Shot("level5-dressed.png");
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 3));
     ExpectWonAt("GameScreen");
-    EXPECT_EQ(Errors(), 0u);
 }
 
 TEST_F(Level5Test, ATowelLetGoWithinTwoUnitsGoesBackOnHer) {
@@ -299,9 +314,8 @@ TEST_F(Level6Test, TheDogDroppedOnTheManChasesHimOff) {
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 6));
     EXPECT_GT(L6().NPC->transform().position().x, 11.9f);
     Shot("level6-end.png");
-    ExpectWonAt("GameScreen");
     EXPECT_EQ(Chases(), 1u);
-    EXPECT_EQ(Errors(), 0u);
+    ExpectWonAt("GameScreen");
 }
 
 TEST_F(Level6Test, TheDropZoneCoversTheManAndNothingElse) {
@@ -330,31 +344,32 @@ TEST_F(Level6Test, TheDropZoneCoversTheManAndNothingElse) {
     EXPECT_NEAR(ScreenOf(L6().Dog->transform()).x, 150, 1);
     Korvel::Sound::SoundManager::PlaySound(vel::AudioSystem::Current().LoadClip("Sounds/Level6/DogChase"), true);
     ASSERT_TRUE(Sounding("DogChase"));
-    Tap({600, 1000});  // on nothing
+    ASSERT_FALSE(vel::UiSystem::Current().IsPointerOverUi({360, 300}));
+    Tap({360, 300});  // on the empty road
     EXPECT_FALSE(Sounding("DogChase"));
     EXPECT_TRUE(Playable());
 }
 
-TEST_F(Level6Test, TheSpaceKeyWinsAloneAndOnceWithADeliveredDog) {
+TEST_F(Level6Test, TheSpaceKeyAloneWins) {
     Open(6);
     auto space = std::make_shared<vel::ScriptedInput>();
     space->Key(vel::KeyCode::Space);
     Perform(space);
     EXPECT_FALSE(Playable());
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 8));
-    RunSeconds(2);
     EXPECT_EQ(Chases(), 1u);
+    ExpectWonAt("GameScreen");
+}
 
-    // Again, the dog held over the man and let go on the frame the space key comes up.
-    levels().LoadLevel(6);
-    CountChasesFromNow();
+TEST_F(Level6Test, SpaceAndADeliveredDogOnOneFrameWinOnce) {
+    Open(6);
     int wins = 0;
     EventDispatcher::Instance().RegisterListener(EventID::ShowEndGame, [&wins](vel::Component*, const std::any& won) {
         wins += std::any_cast<bool>(won) ? 1 : 0;
     });
-    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 20));
     Begin(DragScript(DogPoint(), ManPoint(), 0.4, false));
     FinishGesture();
+    ASSERT_TRUE(L6().isPressed);
     engine().input().Queue({vel::InputEvent::Type::KeyDown, {}, vel::KeyCode::Space, {}});
     engine().Tick();
     engine().input().Queue({vel::InputEvent::Type::PointerUp, ManPoint(), vel::KeyCode::None, {}});
