@@ -76,7 +76,7 @@ TEST_F(HudWindowTest, AVideoClaimPaysTheBandsCoinsAsTheRewardArrivesAndNothingOn
     ASSERT_TRUE(WindowShown());
     sim().ScriptRewarded({vel::RewardedOutcome::Complete});
     Tap(WindowPart("Card/ButtonNext/Claim"));
-    Run(kAd + kLate + 0.3);
+    Run(kVideo);
     std::int64_t paid = Coins();
     EXPECT_TRUE(paid == 100 || paid == 150 || paid == 200) << paid;
     EXPECT_EQ(paid, window().bonusGold * 50) << "the band under the pointer when the reward came";
