@@ -1,6 +1,7 @@
 #pragma once
 // The velmora executable's run: flags, the engine, the window or headless back ends, the frame
 // loop and the final screenshot. main() is one call to RunGame.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct GameOptions {
 /// Parses the flags (argv[0] is the program); nothing, with `error` naming the flag, when they are bad.
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error);
 std::string GameUsage();
+/// $XDG_DATA_HOME/velmora, else ~/.local/share/velmora; empty (a temporary folder) without either.
+std::filesystem::path DefaultDataDir();
 
 /// Runs the game; returns the process exit code (0, 1 when something failed, 2 for bad flags).
 int RunGame(int argc, char** argv);
