@@ -120,6 +120,7 @@ TEST_F(Level4Test, TheTwoPipesRunTheShowerAndSheWalksOutInATowel) {
     RunSeconds(5.8);
     EXPECT_EQ(levels().mcController->mcAnimState->GetCurrent(0)->GetAnimation().Name(), "Walk_Wear_Towel");
     EXPECT_EQ(Clothes(), "Clothes/Towel");
+    Shot("level4-walk.png");
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 4));
     Shot("level4-end.png");
     ExpectWonAt("GameScreen");
