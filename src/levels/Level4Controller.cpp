@@ -79,6 +79,7 @@ void Level4Controller::Step1() {
             mcController->PlayAnimation("Idle", true);
         }
         S::SetText(textContent, "level4_change_first");
+        if (mcController) S::PointBubbleAt(chatBubble, mcController->transform());
     });
     S::After(*this, 9, [this] {
         S::Play(footStep, true);

@@ -1,5 +1,6 @@
 #include "levels/StoryLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/HUDPanelController.h"
 #include "screens/LocalizeHelper.h"
@@ -96,4 +98,13 @@ void StoryLevel::SetText(const vel::Ref<vel::Label>& label, std::string_view key
 
 void StoryLevel::SetActive(const vel::Ref<vel::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+void StoryLevel::PointBubbleAt(const vel::Ref<vel::GameObject>& bubble, const vel::Transform& speaker) {
+    vel::UiRect* rect = bubble ? bubble->GetComponent<vel::UiRect>() : nullptr;
+    if (!rect) return;
+    // The shared bubble's body reaches 140 pixels left of its tail and 300 to the right.
+    constexpr float kLeft = 140, kRight = 300;
+    const float x = vel::Camera::main().WorldToScreenPoint(speaker.position()).x;
+    rect->anchoredPosition.x = std::clamp(x, kLeft, vel::Input::kScreenWidth - kRight);
 }

@@ -41,4 +41,7 @@ public:
     /// when it has one, so that the text follows a change of language.
     static void SetText(const vel::Ref<vel::Label>& label, std::string_view key);
     static void SetActive(const vel::Ref<vel::GameObject>& object, bool active);
+    /// Moves a bubble sideways so that its tail points at `speaker`, its body kept on the screen:
+    /// one bubble of the template serves two speakers.
+    static void PointBubbleAt(const vel::Ref<vel::GameObject>& bubble, const vel::Transform& speaker);
 };

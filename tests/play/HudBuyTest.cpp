@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play/HudTestSupport.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace play_test {
 namespace {
@@ -29,6 +30,7 @@ protected:
         if (video == Video::Skip) sim().ScriptRewarded({vel::RewardedOutcome::Skip});
         Run(0.1);
     }
+    bool Dimmed(const std::string& control) { return Part(control).GetComponent<vel::CanvasGroup>()->alpha < 1; }
     std::size_t Clicks(const std::string& button) { return Events("button_click_" + button).size(); }
 };
 
@@ -75,6 +77,7 @@ TEST_P(HudHintBuyTest, BuyingAHint) {
     }
     EXPECT_EQ(Clicks("gameplay_hint_button"), 1u);
     EXPECT_EQ(Shown("NoVideoNote"), c.video == Video::None);
+    EXPECT_EQ(Dimmed("Hint"), c.video == Video::None) << "a control that needs a video none can give";
     // Which of the two lines a failed or skipped video writes is the ads manager's rule.
     EXPECT_EQ(Logged("fail video") + Logged("skip video"), c.videoLost ? 1u : 0u);
     // The icons follow the coins the moment they change.

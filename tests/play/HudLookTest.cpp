@@ -6,6 +6,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "platform/app/PassPhrase.h"
+#include "platform/app/Settings.h"
 #include "play/HudTestSupport.h"
 #include "frame/UtilityGame.h"
 #include "screens/Locale.h"
@@ -65,6 +67,11 @@ TEST_F(HudLookTest, TheHintPanelTheDebugPanelAndTheWindowInBothModes) {
     for (int i = 0; i < 5; ++i) Tap("TopBar/DebugArea");
     ASSERT_TRUE(Shown("Cheat"));
     Shot("hud-debug-panel.png");
+    vel::Settings::Current().Set("debugPassPhraseHash", vel::HashPassPhrase("velmora2026ab"));
+    hud().ifPassword->set_text("velmora2026ab");
+    hud().EnterPassword();
+    ASSERT_TRUE(Shown("Cheat/Card/Languages"));
+    Shot("hud-debug-panel-unlocked.png");
     hud().cheat->SetActive(false);
 
     TapAt({200, 170});  // the test level's win button

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "play/HudTestSupport.h"
+#include "platform/scene/AudioSystem.h"
 #include "util/TimeHelper.h"
 
 namespace play_test {
@@ -195,6 +196,29 @@ TEST_F(HudWindowTest, EachShowingHasOneTimerKilledWhenHiddenOrWhenAClaimPays) {
     window().Claim();
     Run(kVideo);
     EXPECT_EQ(TimeHelper::Count(), before);
+}
+
+TEST_F(HudWindowTest, OpeningTheWindowEndsTheLevelsLoopsAndTheClapStillSounds) {
+    Open();
+    auto loop = vel::Resources::Load<vel::AudioClip>("Sounds/DemoBreeze");
+    ASSERT_NE(loop, nullptr);
+    Korvel::Sound::SoundManager::PlaySound(loop, true);
+    Run(0.1);
+    ASSERT_TRUE(Sounding("DemoBreeze"));
+    levels().ShowResult(nullptr, Result::True);
+    Run(0.1);
+    EXPECT_TRUE(WindowShown());
+    EXPECT_TRUE(Sounding("HandClap"));
+    Run(0.5);
+    EXPECT_FALSE(Sounding("DemoBreeze"));
+}
+
+TEST_F(HudWindowTest, AClaimInTheFrameTheWindowOpensPaysTheBandUnderThePointer) {
+    Open();
+    GameManager::Instance()->SetCheat();  // debug mode: the video pays at once
+    levels().ShowResult(nullptr, Result::True);
+    window().Claim();
+    EXPECT_EQ(Coins(), 200);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "levels/Level5Controller.h"
 #include "levels/Level6Controller.h"
 #include "platform/core/Log.h"
+#include "platform/render/PngFile.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -176,22 +177,27 @@ TEST_F(Level4Test, TheColoursCanBeJoinedBlueFirst) {
 TEST_F(Level4Test, ThePipesReadInGreyAsTheyDoInColour) {
     Open(4);
     Join("red2", "red1");
+    Begin(DragScript(End("blue1"), {330, 560}, 0.3, false));
+    FinishGesture();
     Picture p = Shot("level4-pipes.png");
-    // Each pair has its own brightness and its own mark, so the two can be told apart without colour.
-    auto grey = [&](ScreenPoint at, float half) {
-        double sum = 0;
-        int n = 0;
-        for (int dy = -static_cast<int>(half); dy <= half; dy += 2)
-            for (int dx = -static_cast<int>(half); dx <= half; dx += 2) {
-                int x = static_cast<int>(at.x) + dx, y = p.pixels.height() - static_cast<int>(at.y) - dy;
-                vel::Rgba8 c = p.pixels.at(x, y);
-                sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-                ++n;
-            }
-        return sum / n;
+    // The same picture without colour, to look at: the pairs differ in shape, mark and brightness.
+    vel::PixelBuffer grey = p.pixels;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            vel::Rgba8 c = grey.at(x, y);
+            auto l = static_cast<std::uint8_t>(0.299 * c.r + 0.587 * c.g + 0.114 * c.b);
+            grey.set(x, y, {l, l, l, c.a});
+        }
+    std::string error;
+    EXPECT_TRUE(vel::SavePngFile(vel::test::OutputPath("level4-pipes-grey.png").string(), grey, error)) << error;
+    auto brightness = [&](ScreenPoint at) {
+        vel::Rgba8 c = grey.at(static_cast<int>(at.x), grey.height() - static_cast<int>(at.y));
+        return static_cast<int>(c.r);
     };
-    const double red = grey(End("red2") + ScreenPoint{28, 0}, 4), blue = grey(End("blue2") + ScreenPoint{28, 0}, 4);
-    EXPECT_GT(std::abs(red - blue), 30) << "red " << red << ", blue " << blue;
+    // Beside each socket, on the rim of the end: the hot ends are darker than the cold ones.
+    const int red = brightness(End("red2") + ScreenPoint{28, 0}), blue = brightness(End("blue2") + ScreenPoint{28, 0});
+    EXPECT_GT(blue - red, 30) << "red " << red << ", blue " << blue;
+    Release();
 }
 
 // ------------------------------------------------------------------ level 5
@@ -381,6 +387,56 @@ TEST_F(Level6Test, SpaceAndADeliveredDogOnOneFrameWinOnce) {
     RunSeconds(1);
     EXPECT_EQ(Chases(), 1u);
     EXPECT_EQ(wins, 1);
+}
+
+
+// ------------------------------------------------------------------ all three
+
+class StoryTeardownTest : public StoryLevelTest {};
+
+TEST_F(StoryTeardownTest, ARetryInAFadeOrAnEndingRunsNothingOfTheOldLevel) {
+    struct Case {
+        int level;
+        const char* moment;
+        std::function<void()> reach;  ///< from the level's start to the moment of the retry
+        const char* heroineParent;    ///< where the new level has her once it opens
+    };
+    auto solve4 = [&] {
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 20));
+        for (auto [a, b] : {std::pair{"red2", "red1"}, std::pair{"blue1", "blue2"}})
+            Drag(LevelPoint(std::string("GameScreen/mainPlay/") + a), LevelPoint(std::string("GameScreen/mainPlay/") + b), 0.3);
+    };
+    const Case cases[] = {
+        {4, "in the first fade", [&] { RunSeconds(0.3); }, "GameScreen/CharShower/mainCharacter3"},
+        {4, "under the shower", [&] { solve4(); RunSeconds(4); }, "GameScreen/CharShower/mainCharacter3"},
+        {4, "walking out", [&] { solve4(); RunSeconds(9.5); }, "GameScreen/CharShower/mainCharacter3"},
+        {5, "in the first fade", [&] { RunSeconds(0.3); }, "GameScreen/mainCharacter"},
+        {6, "in the first fade", [&] { RunSeconds(0.3); }, "GameScreen/MC"},
+        {6, "in the chase", [&] {
+             ASSERT_TRUE(RunUntil([&] { return Playable(); }, 20));
+             auto space = std::make_shared<vel::ScriptedInput>();
+             space->Key(vel::KeyCode::Space);
+             Perform(space);
+             RunSeconds(2);
+         }, "GameScreen/MC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.moment);
+        const std::size_t errorsBefore = Errors();
+        StartAtLevel(c.level);
+        c.reach();
+        ASSERT_FALSE(Mark().shown);
+        levels().LoadLevel(c.level);  // the HUD's retry
+        vel::ScopedLogCapture log;
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 25));
+        RunSeconds(1);
+        EXPECT_FALSE(Mark().shown);
+        EXPECT_EQ(log.Count("Step 4"), 0u);
+        EXPECT_EQ(log.Count("Win"), 0u);
+        ASSERT_TRUE(levels().mcController);
+        EXPECT_EQ(levels().mcController->transform().parent(), &LevelObject(c.heroineParent));
+        EXPECT_EQ(Errors(), errorsBefore);
+    }
 }
 
 }  // namespace
