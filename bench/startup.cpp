@@ -1,7 +1,8 @@
 // Start-up of a new player, headless with the software renderer at 720x1280: from a fresh engine
 // opening "Home" (title card, services, record, daily check) to the end of the play scene's first
-// frame, with the time endpoints on a closed port of this machine. Prints the time and the
-// process's peak memory last.
+// frame, with the time endpoints on a closed port of this machine; and the longest single frame
+// from then through the first second of the play scene, where the first level starts its fade (a
+// hitch a player would see). Prints the time, the longest frame and the peak memory last.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -28,7 +29,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrameLimit = 60;  // start-up takes a handful of frames; more means it is stuck
+constexpr int kFrameLimit = 60;       // start-up takes a handful of frames; more means it is stuck
+constexpr int kPlayFramesWatched = 60;  // the first second of the play scene
+
+double longestFrameMs = 0;
+
+/// One frame, keeping the longest.
+void TimedTick(vel::Engine& engine) {
+    auto begin = std::chrono::steady_clock::now();
+    engine.Tick();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (ms > longestFrameMs) longestFrameMs = ms;
+}
 
 void BM_StartupToPlayScene(benchmark::State& state) {
     for (auto _ : state) {
@@ -45,14 +57,18 @@ void BM_StartupToPlayScene(benchmark::State& state) {
                 state.SkipWithError("Scenes/Home cannot be loaded (see the error above)");
                 return;
             }
-            int frames = 0;
-            while (vel::SceneManager::GetActiveScene().name != "ModePlay" && frames++ < kFrameLimit) engine.Tick();
-            engine.Tick();  // the play scene's first frame, drawn
+            // The cold first frame (fonts, the store's key, shapes baked) ends with the title card
+            // on screen; the watch for hitches starts after it.
+            engine.Tick();
+            int frames = 1;
+            while (vel::SceneManager::GetActiveScene().name != "ModePlay" && frames++ < kFrameLimit) TimedTick(engine);
+            TimedTick(engine);  // the play scene's first frame, drawn
             if (frames > kFrameLimit) {
                 state.SkipWithError("the play scene never opened");
                 return;
             }
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            for (int i = 0; i < kPlayFramesWatched; ++i) TimedTick(engine);
         }
         fs::remove_all(dir);
     }
@@ -67,6 +83,7 @@ int main(int argc, char** argv) {
     double last = RunBenchmarks(argc, argv);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("startup: %.1f ms from a cold start to the play scene's first frame (software, 720x1280), peak memory %.1f MiB\n",
-                last, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("startup: %.1f ms from a cold start to the play scene's first frame (software, 720x1280), "
+                "longest frame %.1f ms, peak memory %.1f MiB\n",
+                last, longestFrameMs, static_cast<double>(usage.ru_maxrss) / 1024.0);
 }

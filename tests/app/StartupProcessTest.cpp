@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/UtilityGame.h"
+#include "platform/render/PngFile.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/ProtectedPrefStore.h"
 #include "support/EngineFixture.h"
@@ -87,6 +89,23 @@ std::string Read(const fs::path& file) {
     return text.str();
 }
 
+/// Share (0..1) of the pixels within `half` of a screen point (reference pixels, origin bottom
+/// left) that are within `tolerance` of `colour` in every channel.
+double Share(const vel::PixelBuffer& image, float x, float y, int half, vel::Rgba8 colour, int tolerance = 32) {
+    int all = 0, near = 0;
+    const int row = image.height() - static_cast<int>(y), column = static_cast<int>(x);
+    for (int j = row - half; j <= row + half; ++j)
+        for (int i = column - half; i <= column + half; ++i) {
+            if (i < 0 || j < 0 || i >= image.width() || j >= image.height()) continue;
+            vel::Rgba8 p = image.at(i, j);
+            ++all;
+            if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                std::abs(p.b - colour.b) <= tolerance)
+                ++near;
+        }
+    return all ? static_cast<double>(near) / all : 0;
+}
+
 class StartupProcessTest : public vel::test::EngineTest {
 protected:
     StartupProcessTest() : dir_(fs::temp_directory_path() / ("velmora-child-" + std::to_string(std::random_device{}()))) {
@@ -131,8 +150,17 @@ TEST_F(StartupProcessTest, TheDefaultHeadlessRunStartsTheGameAndEndsAfterTenSeco
     EXPECT_GT(record->createdTimestamp, 0);
     EXPECT_FALSE(record->lastTimeLogin.IsUnset());
     EXPECT_GE(record->testSegment, 1001);
+    // The first frame drawn is the title card.
     fs::copy_file(shots / "frame_00000.png", vel::test::OutputPath("startup-title-card.png"),
                   fs::copy_options::overwrite_existing);
+    std::string error;
+    auto card = vel::LoadPngFile((shots / "frame_00000.png").string(), error);
+    ASSERT_TRUE(card) << error;
+    EXPECT_GT(Share(*card, 360, 1090, 60, {0xff, 0xf4, 0xea, 0xff}), 0.15) << "no wordmark";
+    EXPECT_GT(Share(*card, 250, 742, 8, {0xff, 0xd6, 0xb2, 0xff}, 40), 0.9) << "no moon";
+    EXPECT_GT(Share(*card, 360, 629, 8, {0x2a, 0x17, 0x33, 0xff}), 0.9) << "no silhouette";
+    EXPECT_GT(Share(*card, 360, 129, 4, {0xff, 0xff, 0xff, 0xff}, 60), 0.2) << "no loading mark";
+    EXPECT_GT(Share(*card, 360, 1260, 8, {0x2b, 0x1d, 0x52, 0xff}, 24), 0.9) << "no night sky at the top";
 }
 
 TEST_F(StartupProcessTest, ANewPlayerKilledRightAfterStartUpKeepsItsCreationTime) {

@@ -1,10 +1,12 @@
 // A language change as a tester makes it: the debug panel's language button reloads "Home",
-// whose start-up runs again and opens the same level in the new language, losing nothing.
+// whose start-up runs again and opens the same level in the new language, losing nothing, even
+// in a run that --lang started in another language.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "platform/app/Application.h"
 #include "platform/app/PassPhrase.h"
 #include "platform/app/PlayerPrefs.h"
 #include "play/HudTestSupport.h"
@@ -38,8 +40,11 @@ protected:
 
 TEST_F(StartupLanguageChangeTest, TheDebugPanelsLanguageButtonComesBackAtTheSameLevelInTheNewLanguage) {
     vel::Settings::Current().Set("debugPassPhraseHash", vel::HashPassPhrase("velvet moon"));
+    vel::PlayerPrefs::SetString("LanguageSetting", "English");
+    vel::Application::SetLanguageOverride("ja");  // --lang ja: first for this run's start, stored nowhere
     StartFromHome();
-    EXPECT_EQ(Caption(), "Level 1");
+    EXPECT_EQ(Caption(), "レベル 1");
+    EXPECT_EQ(vel::PlayerPrefs::GetString("LanguageSetting"), "English");
     SetCoins(250);  // saved with the wallet
     const std::int32_t saved = record().gameCount;
     Tap("Retry");  // the level loads again: one more game, counted but not saved
@@ -58,6 +63,7 @@ TEST_F(StartupLanguageChangeTest, TheDebugPanelsLanguageButtonComesBackAtTheSame
     ASSERT_TRUE(Part("Cheat/Card/Languages").activeSelf()) << "the pass phrase was not accepted";
     Tap("Cheat/Card/Languages/French");
 
+    // The reload follows the player's pick, not --lang.
     ASSERT_TRUE(RunUntilPlaying());
     EXPECT_EQ(Korvel::Localization::Localization::Current().localCultureInfo().name(), "fr");
     EXPECT_EQ(vel::PlayerPrefs::GetString("LanguageSetting"), "French");
