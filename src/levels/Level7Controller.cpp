@@ -188,6 +188,9 @@ void Level7Controller::Step3() {
     LevelScript::Play(clickSound);
     bool giau = ChosenBoy::IsGiau();
     LevelScript::Hide(mcTalk);
+    // The choice is made: the badges go, whichever path led here.
+    LevelScript::Hide(boyNgheoButton);
+    LevelScript::Hide(boyGiauButton);
     if (giau)
         EndingWithGiau();
     else
@@ -242,14 +245,10 @@ void Level7Controller::EndingWithGiau() {
 }
 
 void Level7Controller::Say(std::string_view key) {
-    // The bubble's own LocalizeHelper would put its template key back when shown: give it ours.
     if (vel::Label* text = mcTalkText.get()) {
-        if (auto* localize = text->gameObject().GetComponent<LocalizeHelper>()) {
-            localize->Key = std::string(key);
-            localize->Localize();
-        } else {
-            text->text = Korvel::Localization::Localization::Current().Get("localize", key);
-        }
+        text->text = Korvel::Localization::Localization::Current().Get("localize", key);
+        // The bubble's LocalizeHelper localizes again whenever it is shown: it must ask for this key.
+        if (auto* localize = text->gameObject().GetComponent<LocalizeHelper>()) localize->Key = std::string(key);
     }
     LevelScript::Show(mcTalk);
 }

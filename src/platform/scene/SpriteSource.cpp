@@ -23,8 +23,12 @@ std::string DescribeShapeError(const std::exception& error) {
 
 FlatPose FlatPose::Of(const Transform& transform) {
     Vector3 axis = transform.rotation() * Vector3{1, 0, 0};
+    Vector3 up = transform.rotation() * Vector3{0, 1, 0};
     Vector3 scale = transform.lossyScale();
-    return {transform.position(), {scale.x, scale.y}, std::atan2(axis.y, axis.x) * Mathf::Rad2Deg};
+    // A turn about y (a figure facing left) mirrors the picture in the screen plane; read as a
+    // turn in the plane alone it would stand the picture on its head.
+    bool mirrored = axis.x * up.y - axis.y * up.x < 0;
+    return {transform.position(), {scale.x, mirrored ? -scale.y : scale.y}, std::atan2(axis.y, axis.x) * Mathf::Rad2Deg};
 }
 
 void SpriteSource::Fields(FieldVisitor& f) {

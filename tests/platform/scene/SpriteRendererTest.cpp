@@ -72,24 +72,26 @@ TEST_F(SpriteRendererTest, FlipRotationAndNegativeScaleTurnThePicture) {
     struct Case {
         const char* name;
         bool flipX, flipY;
-        float rotation;
+        Vector3 rotation;  // Euler angles
         Vector3 scale;
         Vector2 inside, outside;  // world points the triangle covers / leaves clear
         Rgba8 insideColour;
     };
     const Case cases[] = {
-        {"plain", false, false, 0, {1, 1, 1}, {-1.6f, 1.2f}, {1.6f, 1.2f}, kRed},
-        {"flipX", true, false, 0, {1, 1, 1}, {1.6f, 1.2f}, {-1.6f, 1.2f}, kRed},
-        {"flipY", false, true, 0, {1, 1, 1}, {-1.6f, -1.2f}, {1.6f, -1.2f}, kRed},
-        {"turned half a turn", false, false, 180, {1, 1, 1}, {1.6f, 1.2f}, {-1.6f, -1.2f}, kBlue},
-        {"negative x scale", false, false, 0, {-1, 1, 1}, {1.6f, 1.2f}, {-1.6f, 1.2f}, kRed},
-        {"flipX undoes negative x scale", true, false, 0, {-1, 1, 1}, {-1.6f, 1.2f}, {1.6f, 1.2f}, kRed},
+        {"plain", false, false, {}, {1, 1, 1}, {-1.6f, 1.2f}, {1.6f, 1.2f}, kRed},
+        {"flipX", true, false, {}, {1, 1, 1}, {1.6f, 1.2f}, {-1.6f, 1.2f}, kRed},
+        {"flipY", false, true, {}, {1, 1, 1}, {-1.6f, -1.2f}, {1.6f, -1.2f}, kRed},
+        {"turned half a turn", false, false, {0, 0, 180}, {1, 1, 1}, {1.6f, 1.2f}, {-1.6f, -1.2f}, kBlue},
+        {"negative x scale", false, false, {}, {-1, 1, 1}, {1.6f, 1.2f}, {-1.6f, 1.2f}, kRed},
+        {"turned about y to face left: mirrored, not upside down", false, false, {0, 180, 0}, {1, 1, 1}, {1.6f, 1.2f},
+         {-1.6f, 1.2f}, kRed},
+        {"flipX undoes negative x scale", true, false, {}, {-1, 1, 1}, {-1.6f, 1.2f}, {1.6f, 1.2f}, kRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.flipX = c.flipX;
         s.flipY = c.flipY;
-        o.transform().set_eulerAngles({0, 0, c.rotation});
+        o.transform().set_eulerAngles(c.rotation);
         o.transform().set_localScale(c.scale);
         PixelBuffer frame = Frame();
         Rgba8 in = At(frame, c.inside);
