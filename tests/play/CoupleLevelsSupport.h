@@ -52,13 +52,19 @@ protected:
         startRows_ = TakeRows();
         ASSERT_TRUE(RunTill([&] { return Playable(); }, 20)) << "level " << level << " never opened for input";
     }
+    /// Lifts the finger at `at` (the harness's Release() lifts it at the screen's corner).
+    void ReleaseAt(ScreenPoint at) {
+        auto script = std::make_shared<vel::ScriptedInput>();
+        script->Release(at);
+        Perform(script);
+    }
     bool Active(std::string_view path) { return LevelObject(path).gameObject().activeInHierarchy(); }
     int SelectedBoy() { return vel::PlayerPrefs::GetInt("Selected_Boy", -1); }
     MCController& Heroine() { return *levels().mcController; }
     /// The chosen boy built under the level's boy parent: true for the rich one.
     std::string BoyLook(vel::Transform& boyParent) {
         if (boyParent.childCount() != 1) return "count " + std::to_string(boyParent.childCount());
-        auto* skeleton = boyParent.GetChild(0)->gameObject().GetComponentInChildren<vel::SkeletonAnimation>();
+        auto* skeleton = boyParent.GetChild(0)->gameObject().GetComponentInChildren<vel::SkeletonAnimation>(true);
         return skeleton ? skeleton->initialSkin : "no skeleton";
     }
     /// A figure or prop is drawn around its place on the screen: many colours, not a flat backdrop.
