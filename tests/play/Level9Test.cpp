@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "play/CoupleLevelsSupport.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/Template.h"
 #include "platform/scene/Renderer.h"
 
 namespace play_test {
@@ -102,6 +104,31 @@ TEST_F(Level9Test, FinishesOnTheFirstFrameWithLessThanATenthLeftEvenWithTheFinge
     EXPECT_FALSE(Playable()) << "the first frame under a tenth ends the rub";
     EXPECT_EQ(level().stalkerAnim->state().GetCurrent(0)->GetAnimation().Name(), "Run_Away");
     ExpectWonAndPaid(9);
+}
+
+// She is one object for the whole run: level 9 draws her in front of the bush's layer, and a
+// level the tester jumps to from the debug panel must draw her as the play scene does.
+TEST_F(Level9Test, AJumpAwayThroughTheDebugPanelGivesHerBackHerPlaySceneDrawing) {
+    StartUp();
+    DataCreatePlayer& r = record();
+    r.currentLevel = 9;
+    r.lastLevel = 9;
+    GameManager::Instance()->SaveDataCreatePlayer();
+    ASSERT_TRUE(vel::SceneManager::LoadScene("ModePlay"));
+    engine().RunFrames(1);
+    const int playScene = Heroine().mcAnimation->sortingOrder;
+    const auto playMask = Heroine().mcAnimation->maskInteraction;
+    Run(2);
+    ASSERT_EQ(Heroine().mcAnimation->sortingOrder, 4);
+    // The level the tester asks for: level 1 where it exists, else any level that sets no order.
+    int target = vel::Resources::Load<vel::Template>("Prefabs/Levels/Level1") ? 1 : 7;
+    HUDPanelController& hud = *levels().uiPanelControl;
+    hud.ifCheat->set_text(std::to_string(target));
+    hud.SetCheatLevel();
+    Run(1);
+    EXPECT_EQ(record().currentLevel, target);
+    EXPECT_EQ(Heroine().mcAnimation->sortingOrder, playScene);
+    EXPECT_EQ(Heroine().mcAnimation->maskInteraction, playMask);
 }
 
 }  // namespace
