@@ -1,10 +1,12 @@
 #include "platform/assets/Template.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <map>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/assets/FieldJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -159,8 +161,11 @@ private:
         ReadMember(node, "template", path, where);
         if (nesting_ >= kMaxNesting)
             Fail(where, fmt::format("templates nest more than {} deep (does '{}' contain itself?)", kMaxNesting, path.path));
-        auto inner = path.empty() ? nullptr : Resources::Load<Template>(path.path);
-        if (!inner) Fail({where.source, where.object, {}, "template"}, fmt::format("no template '{}'", path.path));
+        std::string error;
+        auto inner = path.empty() ? nullptr : Resources::Load<Template>(path.path, error);
+        if (!inner)
+            Fail({where.source, where.object, {}, "template"},
+                 error.empty() ? fmt::format("no template '{}'", path.path) : fmt::format("template '{}': {}", path.path, error));
         held_.push_back(inner);
 
         ++nesting_;
@@ -286,10 +291,10 @@ template <class F> bool Build(Engine& engine, Builder& builder, const std::strin
         build();
         builder.ResolveReferences();
     } catch (const TemplateError& e) {
-        Log::Error(e.what());
+        AssetErrors::BuildFailed(e.what());
         ok = false;
     } catch (const std::exception& e) {
-        Log::Errorf("{}: {}", source, e.what());
+        AssetErrors::BuildFailed(fmt::format("{}: {}", source, e.what()));
         ok = false;
     }
     if (!ok) builder.Abort();
@@ -345,6 +350,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string ass
     t->assetPath = std::move(assetPath);
     t->file = std::move(file);
     try {
+        CheckJsonDepth(text);
         t->root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
     } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
         Log::Errorf("{}: not valid JSON: {}", t->Source(), e.what());
@@ -360,9 +366,10 @@ std::shared_ptr<Template> AssetTraits<Template>::Load(const std::filesystem::pat
 }
 
 GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
-    auto t = Resources::Load<Template>(templatePath);
+    std::string error;
+    auto t = Resources::Load<Template>(templatePath, error);
     if (!t) {
-        if (Resources::IsValidPath(templatePath)) Log::Errorf("no template '{}' to instantiate", templatePath);
+        AssetErrors::BuildFailed(error.empty() ? fmt::format("no template '{}' to instantiate", templatePath) : error);
         return nullptr;
     }
     return Instantiate(*t, parent);
