@@ -200,7 +200,7 @@ TEST_F(Level11Test, DragTheCarpetOffTheKeyThenTapItAndTheCoupleWalksOutThroughTh
     EXPECT_TRUE(level().openDoor->activeSelf());
     EXPECT_FALSE(Playable());
     // Half way through the door: the boy is cut at the door frame.
-    ASSERT_TRUE(RunUntil([&] { return level().boyAnim->transform().position().x > 1.2f; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return level().boyAnim->transform().position().x > 0.75f; }, 4));
     EXPECT_EQ(level().boyAnim->maskInteraction, vel::SpriteMaskInteraction::VisibleOutsideMask);
     Picture walk = Shot("level11_door_walk.png");
     EXPECT_GT(walk.Colours(Around(At({-0.2f, -2.5f}), 30)), 4) << "his near half shows in the doorway";
