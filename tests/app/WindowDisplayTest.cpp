@@ -83,17 +83,24 @@ TEST(WindowDisplayTest, TheWholePortraitPictureFitsA1920x1080Screen) {
     argv.push_back(nullptr);
     for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    // A server just started may refuse its first clients on a busy machine; SDL then falls back to
+    // a driver that shows nothing, which the game refuses. Ask again a few times.
+    std::string log;
     int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(err);
-    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        waitpid(pid, &status, 0);
+        std::ifstream in(err);
+        log.assign(std::istreambuf_iterator<char>(in), {});
+        if (log.find("no window can be shown") == std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     fs::remove_all(dir);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
 
