@@ -22,9 +22,16 @@ std::string DescribeShapeError(const std::exception& error) {
 }
 
 FlatPose FlatPose::Of(const Transform& transform) {
-    Vector3 axis = transform.rotation() * Vector3{1, 0, 0};
-    Vector3 scale = transform.lossyScale();
-    return {transform.position(), {scale.x, scale.y}, std::atan2(axis.y, axis.x) * Mathf::Rad2Deg};
+    // The world axes as they land on the screen plane: a turn about y (a figure facing left)
+    // mirrors x, which the rotation about z and the scales alone would draw upside down.
+    const Vector3 origin = transform.position();
+    const Vector3 ax = transform.TransformPoint({1, 0, 0}) - origin;
+    const Vector3 ay = transform.TransformPoint({0, 1, 0}) - origin;
+    const float sx = std::copysign(std::hypot(ax.x, ax.y), transform.lossyScale().x);
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    const float sy = sx != 0 ? det / sx : transform.lossyScale().y;
+    const float rotation = sx < 0 ? std::atan2(-ax.y, -ax.x) : std::atan2(ax.y, ax.x);
+    return {origin, {sx, sy}, rotation * Mathf::Rad2Deg};
 }
 
 void SpriteSource::Fields(FieldVisitor& f) {
