@@ -23,6 +23,8 @@ protected:
     /// Opens "Home" as the executable does and runs until the play scene has started its level.
     void StartGame() {
         ASSERT_TRUE(vel::SceneManager::LoadScene("Home"));
+        engine().RunFrames(1);
+        ASSERT_EQ(vel::SceneManager::GetActiveScene().name, "Home");
         for (int i = 0; i < 40 && !PlayOpen(); ++i) engine().RunFrames(1);
         ASSERT_TRUE(PlayOpen()) << "the play scene never started a level";
     }
