@@ -10,6 +10,7 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneScreenshot.h"
+#include "platform/ui/Button.h"
 #include "screens/RewardItem.h"
 #include "screens/Spin.h"
 #include "screens/UIPopupReward.h"
@@ -125,6 +126,17 @@ TEST_F(PopupsTest, ATurnEndsAfterTimeRotateAndTheSlotsStandUprightASecondLater) 
     RunSeconds(0.5);
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(vel::SaveSceneScreenshot(engine(), vel::test::OutputPath("wheel-after.png").string()));
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(PopupsTest, TheSpinControlTurnsTheWheelToTheTemplatesTarget) {
+    Spin& wheel = OpenWheel();
+    vel::Transform* control = wheel.transform().parent()->Find("ButtonSpin");
+    ASSERT_NE(control, nullptr);
+    control->gameObject().GetComponent<vel::Button>()->onClick.Invoke("ButtonSpin");
+    RunSeconds(1.1);
+    EXPECT_NEAR(Turn(wheel.transform().localEulerAngles().z), Turn(wheel.spinTarget.z), 0.01);
+    EXPECT_NEAR(Turn(Slot(wheel, 0).transform().localEulerAngles().z), Turn(-(wheel.spinTarget.z + 7200)), 0.01);
     EXPECT_EQ(Errors(), 0u);
 }
 
