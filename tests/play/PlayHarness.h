@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "app/Gestures.h"
 #include "ads/AdvertisementManager.h"
 #include "analytics/BaseTracking.h"
 #include "frame/GameManager.h"
@@ -184,15 +185,7 @@ public:
         return o->transform();
     }
     /// Where `object` is on the screen: an interface object's rectangle centre, else its world position.
-    ScreenPoint ScreenOf(vel::Transform& object) {
-        vel::UiLayout layout = vel::ComputeLayout(object.gameObject());
-        if (layout.inUi) {
-            vel::Rect r = layout.ScreenBounds();
-            return {r.x + r.width / 2, r.y + r.height / 2};
-        }
-        vel::Vector3 s = Camera().WorldToScreenPoint(object.position());
-        return {s.x, s.y};
-    }
+    ScreenPoint ScreenOf(vel::Transform& object) { return Gestures::ScreenOf(object, Camera()); }
     ScreenPoint ScreenOfWorld(vel::Vector3 world) {
         vel::Vector3 s = Camera().WorldToScreenPoint(world);
         return {s.x, s.y};
@@ -227,49 +220,16 @@ public:
         Perform(DragScript(from, to, seconds, release));
     }
     std::shared_ptr<vel::ScriptedInput> DragScript(ScreenPoint from, ScreenPoint to, double seconds, bool release = true) {
-        return PolylineScript({from, to}, seconds, release);
+        return Gestures::Drag(from, to, seconds, release);
     }
     /// Press on the first point, follow the line through every point at an even speed over
     /// `seconds`, release on the last.
     void DrawLine(const std::vector<ScreenPoint>& points, double seconds = 1, bool release = true) {
-        Perform(PolylineScript(points, seconds, release));
+        Perform(Gestures::Polyline(points, seconds, release));
     }
     /// A zig-zag over `area` in `rows` strokes, over `seconds`: the way a finger scratches a picture.
     void Rub(vel::Rect area, double seconds = 2, int rows = 6, bool release = true) {
-        Perform(RubScript(area, seconds, rows, release));
-    }
-    static std::vector<ScreenPoint> ZigZag(vel::Rect area, int rows) {
-        std::vector<ScreenPoint> points;
-        for (int i = 0; i < rows; ++i) {
-            float y = area.y + area.height - area.height * (i + 0.5f) / rows;
-            ScreenPoint left{area.x, y}, right{area.x + area.width, y};
-            points.push_back(i % 2 ? right : left);
-            points.push_back(i % 2 ? left : right);
-        }
-        return points;
-    }
-    std::shared_ptr<vel::ScriptedInput> RubScript(vel::Rect area, double seconds, int rows, bool release = true) {
-        return PolylineScript(ZigZag(area, rows), seconds, release);
-    }
-    std::shared_ptr<vel::ScriptedInput> PolylineScript(const std::vector<ScreenPoint>& points, double seconds,
-                                                       bool release = true) {
-        auto script = std::make_shared<vel::ScriptedInput>();
-        if (points.empty()) return script;
-        script->Press(points.front());
-        std::vector<float> at{0};
-        for (std::size_t i = 1; i < points.size(); ++i) at.push_back(at.back() + Distance(points[i - 1], points[i]));
-        int steps = Frames(seconds);
-        std::size_t segment = 1;
-        for (int s = 1; s <= steps && points.size() > 1; ++s) {
-            float d = at.back() * s / steps;
-            while (segment + 1 < points.size() && at[segment] < d) ++segment;
-            float length = at[segment] - at[segment - 1];
-            float t = length > 0 ? (d - at[segment - 1]) / length : 1;
-            ScreenPoint a = points[segment - 1], b = points[segment];
-            script->Move({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-        }
-        if (release) script->Release(points.back());
-        return script;
+        Perform(Gestures::Rub(area, seconds, rows, release));
     }
 
     // ------------------------------------------------------------ what the player sees
@@ -382,8 +342,6 @@ private:
         std::shared_ptr<vel::ScriptedInput> shared() { return script; }
     };
     static ScriptBuilder Script() { return {}; }
-    static float Distance(ScreenPoint a, ScreenPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
     std::int64_t lastEventId_ = 0, lastPropertyId_ = 0;
 };
 

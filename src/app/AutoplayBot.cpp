@@ -1,0 +1,145 @@
+#include "app/AutoplayBot.h"
+
+#include <fmt/format.h>
+
+#include "frame/GameManager.h"
+#include "frame/LevelBaseController.h"
+#include "frame/LevelManager.h"
+#include "platform/ads/AdNetworkSimulator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/Camera.h"
+
+namespace {
+
+constexpr vel::Vector2 kScreenCentre{vel::Input::kScreenWidth / 2, vel::Input::kScreenHeight / 2};
+
+// The play scene's level manager, never made on demand: other scenes have none.
+LevelManager* Levels() { return vel::Engine::Current().FindObjectOfType<LevelManager>(); }
+
+vel::Vector2 Centre(vel::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+}  // namespace
+
+AutoplayBot& AutoplayBot::Attach(vel::Engine& engine) {
+    vel::GameObject& object = engine.CreateObject("AutoplayBot");
+    engine.DontDestroyOnLoad(object);
+    vel::Log::Info("autoplay: the bot plays");
+    return object.AddComponent<AutoplayBot>();
+}
+
+double AutoplayBot::Now() const { return const_cast<AutoplayBot*>(this)->engine().time().unscaledTime; }
+
+bool AutoplayBot::GestureRunning() const { return const_cast<AutoplayBot*>(this)->engine().input().playingScript(); }
+
+void AutoplayBot::Update() {
+    if (ended_) return;
+    bool gesturing = GestureRunning();
+    if (wasGesturing_ && !gesturing) lastGestureEnd_ = Now();
+    wasGesturing_ = gesturing;
+    if (gesturing) return;
+    FollowLevel();
+    NoteResult();
+    if (AnswerAd() || AnswerWindow()) return;
+    PlayLevel();
+}
+
+// ---------------------------------------------------------------- levels
+
+void AutoplayBot::FollowLevel() {
+    LevelManager* levels = Levels();
+    vel::GameObject* current = levels ? levels->currentLevel.get() : nullptr;
+    if (current && current != level_.get()) {
+        level_ = current;
+        levelNumber_ = GameManager::Instance()->dataCreatePlayer->currentLevel;
+        const LevelDesign* row = levels->LevelDesignRow(levelNumber_);
+        designId_ = row ? row->levelIdOrigin : 0;
+        solution_ = LevelSolutions::Make(designId_);
+        solutionDone_ = resultSaid_ = noSolutionSaid_ = false;
+        lastGestureEnd_ = -1e9;
+        idleSince_ = -1;
+        vel::Log::Infof("autoplay: level {} (design {}) started", levelNumber_, designId_);
+    }
+    // The game has moved on past the level in play but no new one came: it did not load.
+    bool movedOn = levels && level_ && GameManager::Instance()->dataCreatePlayer->currentLevel != levelNumber_;
+    if (!levels || !level_ || movedOn) {
+        if (idleSince_ < 0) idleSince_ = Now();
+        if (movedOn && Now() - idleSince_ >= kNoLevelSeconds)
+            EndRun(fmt::format("level {} did not load", GameManager::Instance()->dataCreatePlayer->currentLevel));
+    } else {
+        idleSince_ = -1;
+    }
+}
+
+void AutoplayBot::PlayLevel() {
+    if (!level_) return;
+    auto* controller = level_->GetComponent<LevelBaseController>();
+    if (!controller || !controller->isPlayable) return;
+    if (!solution_) {
+        if (!noSolutionSaid_) vel::Log::Warningf("autoplay: level {} (design {}) has no solution; waiting", levelNumber_, designId_);
+        noSolutionSaid_ = true;
+        return;
+    }
+    if (solutionDone_ && Now() - lastGestureEnd_ < kRetrySeconds) return;
+    if (solutionDone_) vel::Log::Infof("autoplay: level {} is still open: trying again", levelNumber_);
+    solutionDone_ = solution_->Step(*this);
+}
+
+void AutoplayBot::NoteResult() {
+    LevelManager* levels = Levels();
+    if (!levels || !level_ || resultSaid_) return;
+    bool won = levels->success && levels->success->activeInHierarchy();
+    bool lost = levels->fail && levels->fail->activeInHierarchy();
+    if (!won && !lost) return;
+    resultSaid_ = true;
+    (won ? wins : losses)++;
+    vel::Log::Infof("autoplay: level {} {}", levelNumber_, won ? "won" : "lost");
+}
+
+void AutoplayBot::EndRun(const std::string& why) {
+    ended_ = true;
+    vel::Log::Infof("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
+    engine().RequestQuit();
+}
+
+// ---------------------------------------------------------------- screens
+
+bool AutoplayBot::AnswerAd() {
+    vel::AdNetworkSimulator& simulator = vel::AdNetworkSimulator::Current();
+    if (!simulator.IsShowing()) return false;
+    if (!simulator.CanClose()) return true;  // watching the countdown
+    if (readingSince_ < 0) readingSince_ = Now();
+    if (Now() - readingSince_ < kReadSeconds) return true;
+    readingSince_ = -1;
+    Play(Gestures::Tap(Centre(vel::AdNetworkSimulator::CloseControl())), "close the ad");
+    return true;
+}
+
+bool AutoplayBot::AnswerWindow() { return false; }
+
+// ---------------------------------------------------------------- aiming
+
+vel::Transform* AutoplayBot::LevelObject(std::string_view path) {
+    vel::Transform* found = level_ ? level_->transform().Find(path) : nullptr;
+    if (!found) vel::Log::Warningf("autoplay: level {} has no object '{}'", levelNumber_, path);
+    return found;
+}
+
+vel::Vector2 AutoplayBot::LevelPoint(std::string_view path) {
+    vel::Transform* object = LevelObject(path);
+    return object ? ScreenOf(*object) : kScreenCentre;
+}
+
+vel::Vector2 AutoplayBot::ScreenOf(vel::Transform& object) {
+    LevelManager* levels = Levels();
+    const vel::Camera& camera = levels && levels->camera ? *levels->camera : vel::Camera::main();
+    return Gestures::ScreenOf(object, camera);
+}
+
+void AutoplayBot::Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) {
+    vel::Log::Infof("autoplay: level {}: {}", levelNumber_, what);
+    engine().input().Play(std::move(gesture));
+    wasGesturing_ = true;
+}
