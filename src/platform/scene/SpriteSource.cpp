@@ -22,9 +22,15 @@ std::string DescribeShapeError(const std::exception& error) {
 }
 
 FlatPose FlatPose::Of(const Transform& transform) {
-    Vector3 axis = transform.rotation() * Vector3{1, 0, 0};
+    // A turn about x or y mirrors and foreshortens the picture in the plane: a figure turned to
+    // face left, (0, 180, 0), is drawn mirrored, never upside down.
+    Vector3 x = transform.rotation() * Vector3{1, 0, 0};
+    Vector3 y = transform.rotation() * Vector3{0, 1, 0};
     Vector3 scale = transform.lossyScale();
-    return {transform.position(), {scale.x, scale.y}, std::atan2(axis.y, axis.x) * Mathf::Rad2Deg};
+    float mirror = x.x * y.y - x.y * y.x < 0 ? -1.0f : 1.0f;
+    return {transform.position(),
+            {scale.x * std::hypot(x.x, x.y) * mirror, scale.y * std::hypot(y.x, y.y)},
+            std::atan2(-y.x, y.y) * Mathf::Rad2Deg};
 }
 
 void SpriteSource::Fields(FieldVisitor& f) {
