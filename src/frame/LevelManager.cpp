@@ -24,6 +24,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 
 VEL_REGISTER_COMPONENT(LevelManager);
@@ -72,6 +73,7 @@ void DropAnimationCallbacks(vel::GameObject& root) {
 void LevelManager::Fields(vel::FieldVisitor& f) {
     f("success", success)("fail", fail)("levelsParentTranform", levelsParentTranform)("safeArena", safeArena);
     f("handClap", handClap)("levels", levels)("camera", camera)("mcController", mcController);
+    f("uiPanelControl", uiPanelControl);
 }
 
 void LevelManager::Methods(vel::MethodVisitor& m) {

@@ -17,6 +17,7 @@
 #include "platform/scene/Camera.h"
 
 class DataCreatePlayer;
+class HUDPanelController;
 
 class LevelManager : public SingletonMono<LevelManager> {
 public:
@@ -37,6 +38,8 @@ public:
     vel::Ref<MCController> mcController;
     std::vector<vel::Ref<vel::GameObject>> objectAttachs;
     bool isActionCorrect = false;
+    /// The HUD; the play scene's UIPlayController sets it when it opens the panel.
+    vel::Ref<HUDPanelController> uiPanelControl;
 
     /// Tears down the current level and builds level `level` (from 1). The record's level outside
     /// the list is an error line, the record is set back to level 1 and saved, and level 1 loads.

@@ -4,12 +4,14 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/UiSystem.h"
 
 VEL_REGISTER_COMPONENT(DragObject2);
 
 void DragObject2::Update() {
     vel::Input& input = vel::Input::current();
-    if (input.GetMouseButtonDown()) {
+    // A press on the interface (HUD, hint, window, popups) belongs to it, not to the level.
+    if (input.GetMouseButtonDown() && !vel::UiSystem::Current().PressBeganOnUi()) {
         oldPos = transform().position();
         vel::Vector3 pointer = input.mousePosition();
         firstPoint = {pointer.x, pointer.y};

@@ -1,7 +1,7 @@
 #pragma once
 // Moves its object by the pointer's displacement while the pointer is held: the press may be
-// anywhere on the screen, and the object keeps its offset from the pointer. Switching the
-// component off freezes the object where it is.
+// anywhere on the screen except on the interface, and the object keeps its offset from the
+// pointer. Switching the component off freezes the object where it is.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -1,16 +1,17 @@
 #pragma once
-// The device language, read from the POSIX locale environment.
-#include <cstdlib>
-#include <functional>
+// The device language as one of the game's device-language values.
 #include <string_view>
 
+#include "platform/app/DeviceLocale.h"
 #include "screens/SystemLanguage.h"
 
-/// Maps a locale value such as "fr_FR.UTF-8", "zh_TW", "pt_BR", "zh-Hant" or "sr_RS@latin" to a
-/// device-language value; "C", "POSIX", empty and unrecognised values give Unknown.
+/// Maps a parsed locale to a device-language value; a locale that names no language, or one the
+/// table does not know, gives Unknown. Chinese is told apart by script, then by region.
+SystemLanguage SystemLanguageFromLocale(const vel::DeviceLocale& locale);
+
+/// Maps a locale text such as "fr_FR.UTF-8", "zh_TW", "pt_BR", "zh-Hant" or "sr_RS@latin"; "C",
+/// "POSIX", empty and unrecognised texts give Unknown.
 SystemLanguage SystemLanguageFromLocale(std::string_view value);
 
-/// Reads the variables in the order the C library consults them for messages: LC_ALL, then
-/// LC_MESSAGES, then LANG; the first one that is set and not empty decides.
-SystemLanguage DeviceLanguageFromEnvironment(
-    const std::function<const char*(const char*)>& getenv = [](const char* name) { return std::getenv(name); });
+/// The device's language, as the application reads it from the locale environment.
+SystemLanguage DeviceLanguage();

@@ -1,6 +1,3 @@
-#include <map>
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "screens/DeviceLanguage.h"
@@ -44,26 +41,4 @@ TEST(LocalizationDeviceLanguage, LocaleValuesMapToDeviceLanguages) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SystemLanguageFromLocale(c.value), c.language) << '"' << c.value << '"';
-}
-
-TEST(LocalizationDeviceLanguage, EnvironmentIsReadInTheLibraryOrder) {
-    struct Case {
-        std::map<std::string, std::string> env;
-        SystemLanguage language;
-    };
-    const Case cases[] = {
-        {{{"LANG", "th_TH.UTF-8"}}, SystemLanguage::Thai},
-        {{{"LANG", "th_TH.UTF-8"}, {"LC_MESSAGES", "ko_KR"}}, SystemLanguage::Korean},
-        {{{"LANG", "th_TH"}, {"LC_MESSAGES", "ko_KR"}, {"LC_ALL", "vi_VN"}}, SystemLanguage::Vietnamese},
-        {{{"LANG", "th_TH"}, {"LC_ALL", ""}}, SystemLanguage::Thai},  // empty counts as unset
-        {{{"LC_ALL", "C"}, {"LANG", "fr_FR"}}, SystemLanguage::Unknown},
-        {{}, SystemLanguage::Unknown},
-    };
-    for (const auto& c : cases) {
-        const auto getenv = [&c](const char* name) -> const char* {
-            const auto it = c.env.find(name);
-            return it == c.env.end() ? nullptr : it->second.c_str();
-        };
-        EXPECT_EQ(DeviceLanguageFromEnvironment(getenv), c.language) << SystemLanguageName(c.language);
-    }
 }

@@ -87,9 +87,9 @@ std::string_view Application::platformName() {
 
 std::string Application::identifier() { return Settings::Current().GetString("packageIdentifier"); }
 
-DeviceLocale Application::deviceLocale() {
-    return DeviceLocale::FromEnvironment(Settings::ProcessEnvironment, Settings::Current().GetString("languageOverride"));
-}
+DeviceLocale Application::deviceLocale() { return DeviceLocale::FromEnvironment(Settings::ProcessEnvironment); }
+
+std::string Application::languageOverride() { return Settings::Current().GetString("languageOverride"); }
 
 void Application::SetLanguageOverride(const std::string& name) { Settings::Current().Set("languageOverride", name); }
 

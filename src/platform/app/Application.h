@@ -25,9 +25,11 @@ public:
     static std::string identifier();
     static bool isEditor() { return false; }
 
-    /// The device's language: the "languageOverride" setting (--lang), else the locale environment.
+    /// The device's language, from the locale environment: the only place that reads it.
     static DeviceLocale deviceLocale();
-    /// What --lang gives; empty goes back to the device's locale.
+    /// The interface language this run asks for (--lang, the "languageOverride" setting); empty
+    /// leaves it to the player's choice and the device. It is never stored.
+    static std::string languageOverride();
     static void SetLanguageOverride(const std::string& name);
 
     /// Opens an https address in the user's browser (xdg-open, no shell). Anything else, or an

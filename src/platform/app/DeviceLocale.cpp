@@ -57,9 +57,7 @@ DeviceLocale DeviceLocale::Parse(std::string raw, std::string source) {
     return out;
 }
 
-DeviceLocale DeviceLocale::FromEnvironment(const std::function<std::optional<std::string>(const std::string&)>& env,
-                                           std::string_view override) {
-    if (!override.empty()) return Parse(std::string(override), "languageOverride");
+DeviceLocale DeviceLocale::FromEnvironment(const std::function<std::optional<std::string>(const std::string&)>& env) {
     for (const char* name : std::array{"LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::optional<std::string> value = env(name);
         if (value && !value->empty()) return Parse(*value, name);

@@ -11,7 +11,7 @@ namespace vel {
 
 struct DeviceLocale {
     std::string raw;       ///< as found: "fr_FR.UTF-8", "zh-Hant-TW", "French"; empty when none is set
-    std::string source;    ///< where it came from: "languageOverride", "LC_ALL", "LC_MESSAGES", "LANG" or ""
+    std::string source;    ///< where it came from: "LC_ALL", "LC_MESSAGES", "LANG" or ""
     std::string language;  ///< lower-case ISO 639 code ("fr"); empty when the text is no language tag
     std::string script;    ///< title-case ISO 15924 code when given ("Hant")
     std::string region;    ///< upper-case ISO 3166 code or UN M.49 number when given ("FR")
@@ -20,10 +20,9 @@ struct DeviceLocale {
     /// Reads a locale text: language[_-]Script?[_-]REGION?[.codeset][@modifier]. "C" and "POSIX"
     /// name no language.
     static DeviceLocale Parse(std::string raw, std::string source = {});
-    /// The override when it is not empty, else the first of LC_ALL, LC_MESSAGES and LANG that is
-    /// set and not empty, as the C library ranks them for messages.
-    static DeviceLocale FromEnvironment(const std::function<std::optional<std::string>(const std::string&)>& env,
-                                        std::string_view override = {});
+    /// The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as the C library
+    /// ranks them for messages.
+    static DeviceLocale FromEnvironment(const std::function<std::optional<std::string>(const std::string&)>& env);
 };
 
 }  // namespace vel

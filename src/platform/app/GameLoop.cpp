@@ -1,5 +1,6 @@
 #include "platform/app/GameLoop.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -11,9 +12,11 @@
 #include <thread>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
+#include "platform/assets/AssetErrors.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -60,9 +63,27 @@ bool ShowView(const std::string& view) {
     return Instantiate(view) != nullptr;
 }
 
+bool IsPng(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// Drivers that open no window anyone can see: SDL falls back to them when DISPLAY is stale.
+bool ShowsNothing(const char* driver) {
+    std::string name = driver ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+std::string DisplayName() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return std::string(name) + "=" + v;
+    return "no display";
+}
+
 class Loop {
 public:
-    explicit Loop(const GameOptions& options) : options_(options) {}
+    Loop(const GameOptions& options, const GameHooks& hooks) : options_(options), hooks_(hooks) {}
 
     int Run() {
         bool headless = options_.headless;
@@ -75,6 +96,7 @@ public:
         eo.manualClock = headless;
         eo.dataDir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
         Engine engine(eo);
+        if (!options_.assets.empty()) engine.AddAssetRoot(options_.assets, true);
         // Made before the first frame, so that their frame hooks run from the start.
         TweenSystem::Of(engine);
         AudioSystem& audio = AudioSystem::Of(engine);
@@ -84,18 +106,27 @@ public:
         std::unique_ptr<Window> window;
         if (!headless) {
             try {
-                auto device = std::make_unique<SdlWindowDevice>();
+                auto device = std::make_unique<SdlWindowDevice>(Window::DescForDisplay());
+                if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
+                    std::fprintf(stderr,
+                                 "velmora: no window can be shown (%s; SDL fell back to its '%s' video driver); "
+                                 "fix the display or run with --headless\n",
+                                 DisplayName().c_str(), driver ? driver : "?");
+                    return 1;
+                }
                 window = std::make_unique<Window>(engine, *device);
                 render.SetDevice(std::move(device));
                 audio.OpenMixer();
             } catch (const std::exception& e) {
-                Log::Warningf("{}; running headless", e.what());
-                headless = true;
+                std::fprintf(stderr, "velmora: %s (%s); fix the display or run with --headless\n", e.what(),
+                             DisplayName().c_str());
+                return 1;
             }
         }
         if (headless && (!options_.screenshot.empty() || options_.screenshotEvery > 0))
             render.SetDevice(std::make_unique<SoftwareDevice>());
-        if (options_.screenshotEvery > 0) render.ScreenshotEvery(options_.screenshotEvery, options_.screenshotDir);
+        if (options_.screenshotEvery > 0 && !render.ScreenshotEvery(options_.screenshotEvery, options_.screenshotDir))
+            return 1;
 
         bool saved = true;
         bool lastFrame = false;
@@ -105,7 +136,9 @@ public:
                 if (lastFrame) saved = context.device().SavePng(options_.screenshot);
             });
 
+        if (hooks_.start) hooks_.start();
         int frames = options_.frames;
+        if (headless && frames < 0) frames = kHeadlessDefaultFrames;
         if (!options_.view.empty()) {
             if (!ShowView(options_.view)) {
                 std::fprintf(stderr, "velmora: cannot show %s (see the error above)\n", options_.view.c_str());
@@ -113,10 +146,9 @@ public:
             }
         } else {
             std::puts("velmora: the game scenes are not built yet: showing an empty scene");
-            if (headless && frames < 0) frames = 1;
         }
-        if (headless && frames < 0 && !options_.view.empty()) frames = 1;
 
+        const std::size_t failuresBefore = AssetErrors::buildFailures();
         int ran = 0;
         auto next = std::chrono::steady_clock::now();
         while (frames < 0 || ran < frames) {
@@ -129,6 +161,8 @@ public:
             engine.Tick();
             ++ran;
             if (engine.quitRequested()) break;
+            // A view is for checking assets: one that did not build ends the run.
+            if (!options_.view.empty() && AssetErrors::buildFailures() > failuresBefore) break;
             if (window) next = SleepToBudget(next);
         }
         if (!options_.screenshot.empty() && !lastFrame) {
@@ -138,6 +172,15 @@ public:
         }
         engine.NotifyQuit();
         if (!options_.screenshot.empty() && saved) std::printf("velmora: saved %s\n", options_.screenshot.c_str());
+        if (!engine.fatalError().empty()) {
+            std::fprintf(stderr, "velmora: stopped: %s\n", engine.fatalError().c_str());
+            return 1;
+        }
+        if (!options_.view.empty() && AssetErrors::buildFailures() > failuresBefore) {
+            std::fprintf(stderr, "velmora: %s did not build: %s\n", options_.view.c_str(),
+                         AssetErrors::firstBuildFailure().c_str());
+            return 1;
+        }
         return saved ? 0 : 1;
     }
 
@@ -154,25 +197,33 @@ private:
     }
 
     const GameOptions& options_;
+    const GameHooks& hooks_;
 };
 
 }  // namespace
 
 std::string GameUsage() {
-    return "usage: velmora [flags]\n"
-           "  --headless                 no window, no audio device, manual clock\n"
-           "  --frames N                 stop after N frames (headless default: 1 until the game exists)\n"
-           "  --screenshot PATH          write the last frame as PNG\n"
-           "  --screenshot-every S DIR   write a frame every S seconds of real time into DIR\n"
-           "  --data-dir DIR             player data folder (default $XDG_DATA_HOME/velmora)\n"
-           "  --lang NAME                interface language instead of the device's\n"
-           "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/Home)\n"
-           "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
-           "  --help                     this text\n"
-           "The game scenes are not built yet: without --view an empty scene is shown.\n";
+    return fmt::format(
+        "usage: velmora [flags]\n"
+        "  --headless                 no window, no audio device, manual clock\n"
+        "  --frames N                 stop after N frames (headless default: {} frames, half a second)\n"
+        "  --screenshot PATH.png      write the last frame as PNG\n"
+        "  --screenshot-every S DIR   write a frame every S seconds of real time into DIR\n"
+        "  --data-dir DIR             player data folder (default $XDG_DATA_HOME/velmora)\n"
+        "  --lang NAME                interface language of this run, not stored: a text folder\n"
+        "                             (en es fr id ja ko pt ru th vi zhcn zhtw) or a tag (zh-TW, pt_BR)\n"
+        "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/ModePlay);\n"
+        "                             a view that does not build ends the run with status 1\n"
+        "  --assets DIR               look for assets in DIR before the game's own (to try a level's files)\n"
+        "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
+        "  --help                     this text\n"
+        "In the window: F11 toggles fullscreen, Ctrl+Q or closing the window quits.\n"
+        "The game scenes are not built yet: without --view an empty scene is shown.\n",
+        kHeadlessDefaultFrames);
 }
 
-std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error,
+                                            const GameHooks& hooks) {
     GameOptions o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -196,6 +247,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             auto v = value("a PNG path");
             if (!v) return std::nullopt;
+            if (!IsPng(*v)) {
+                error = "--screenshot writes PNG only: give a path ending in .png, not '" + *v + "'";
+                return std::nullopt;
+            }
             o.screenshot = *v;
         } else if (a == "--screenshot-every") {
             auto s = value("seconds and a folder");
@@ -214,7 +269,21 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         } else if (a == "--lang") {
             auto v = value("a language name");
             if (!v) return std::nullopt;
+            if (std::string refusal = hooks.languageRefusal ? hooks.languageRefusal(*v) : std::string();
+                !refusal.empty() || v->empty()) {
+                error = "--lang: " + (refusal.empty() ? std::string("needs a language name") : refusal);
+                return std::nullopt;
+            }
             o.lang = *v;
+        } else if (a == "--assets") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(*v, ec)) {
+                error = "--assets needs a folder that exists, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.assets = *v;
         } else if (a == "--view") {
             auto v = value("a template or scene path");
             if (!v) return std::nullopt;
@@ -227,9 +296,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     return o;
 }
 
-int RunGame(const std::vector<std::string>& args) {
+int RunGame(const std::vector<std::string>& args, const GameHooks& hooks) {
     std::string error;
-    auto options = ParseGameOptions(args, error);
+    auto options = ParseGameOptions(args, error, hooks);
     if (!options) {
         std::fprintf(stderr, "velmora: %s\n%s", error.c_str(), GameUsage().c_str());
         return 2;
@@ -240,13 +309,15 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (options->autoplay) std::puts("velmora: --autoplay: the bot is not built yet; playing without it");
     try {
-        return Loop(*options).Run();
+        return Loop(*options, hooks).Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora: %s\n", e.what());
         return 1;
     }
 }
 
-int RunGame(int argc, char** argv) { return RunGame(std::vector<std::string>(argv, argv + argc)); }
+int RunGame(int argc, char** argv, const GameHooks& hooks) {
+    return RunGame(std::vector<std::string>(argv, argv + argc), hooks);
+}
 
 }  // namespace vel

@@ -130,7 +130,8 @@ const std::vector<SettingRule>& Settings::Known() {
         {"debugPassPhraseHash", SettingKind::String, "", 0, 0,
          "libsodium crypto_pwhash_str hash of the debug panel's pass phrase; empty accepts none"},
         {"languageOverride", SettingKind::String, "", 0, 0,
-         "a language tag (\"fr_FR\") or name used instead of the device's locale; empty follows the device"},
+         "the interface language of this run, a text folder (\"zhtw\") or a language tag (\"fr_FR\"), "
+         "before the player's choice and the device's; empty follows those"},
         {"adSimLoadDelaySeconds", SettingKind::Double, 1.0, 0, 600,
          "ad simulator: real seconds from a load request to its loaded or failed event"},
         {"adSimFillRate", SettingKind::Double, 1.0, 0, 1,

@@ -1,5 +1,7 @@
 #include "platform/app/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "platform/core/Engine.h"
@@ -36,8 +38,64 @@ KeyCode KeyFromSdl(std::int32_t key) {
     }
 }
 
+ScreenRect FitPortrait(ScreenRect usable) {
+    const int refW = RenderView::kReferenceWidth, refH = RenderView::kReferenceHeight;
+    // Whole pixels, never above the area: the width that the height allows, or the height the width allows.
+    int h = usable.h;
+    int w = static_cast<int>(static_cast<long long>(h) * refW / refH);
+    if (w > usable.w) {
+        w = usable.w;
+        h = static_cast<int>(static_cast<long long>(w) * refH / refW);
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, w, h};
+}
+
+WindowDesc Window::DescForDisplay() {
+    WindowDesc desc;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return desc;  // the device says why
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        ScreenRect fit = FitPortrait({usable.x, usable.y, usable.w, usable.h});
+        desc.width = fit.w;
+        desc.height = fit.h;
+        desc.x = fit.x;
+        desc.y = fit.y;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return desc;
+}
+
 Window::Window(Engine& engine, SdlWindowDevice& device) : engine_(engine), device_(device) {
     SDL_StartTextInput();
+    FitFrameToDisplay();
+}
+
+void Window::FitFrameToDisplay() {
+    SDL_Window* window = device_.window();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0) return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) return;
+    ScreenRect fit = FitPortrait({usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom});
+    SDL_SetWindowSize(window, fit.w, fit.h);
+    SDL_SetWindowPosition(window, fit.x, fit.y);
+}
+
+bool Window::HandleWindowKey(std::int32_t key, std::uint16_t modifiers) {
+    if (key == SDLK_F11) {
+        SDL_Window* window = device_.window();
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warningf("window: cannot {} fullscreen: {}", full ? "leave" : "enter", SDL_GetError());
+        return true;
+    }
+    if (key == SDLK_q && (modifiers & KMOD_CTRL) != 0) {
+        closed_ = true;
+        return true;
+    }
+    return false;
 }
 
 void Window::QueuePointer(InputEvent::Type type, Vector2 output) {
@@ -85,6 +143,7 @@ void Window::PumpEvents(int waitMs) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && HandleWindowKey(e.key.keysym.sym, e.key.keysym.mod)) break;
                 KeyCode key = KeyFromSdl(e.key.keysym.sym);
                 if (key == KeyCode::None) break;
                 engine_.input().Queue({e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}, key, {}});

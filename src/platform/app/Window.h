@@ -13,6 +13,16 @@ namespace vel {
 
 class Engine;
 class SdlWindowDevice;
+struct WindowDesc;
+
+/// A rectangle of screen coordinates.
+struct ScreenRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+/// The largest 9:16 rectangle inside `usable`, centred in it.
+ScreenRect FitPortrait(ScreenRect usable);
 
 /// A point in the device's output pixels (origin top left) as a point of the 720x1280 reference
 /// screen (origin bottom left); points in the letter-box bars fall outside 0..720 x 0..1280.
@@ -22,7 +32,12 @@ KeyCode KeyFromSdl(std::int32_t sdlKeycode);
 
 class Window {
 public:
-    /// Takes events from `device`'s window for `engine`; both outlive the Window.
+    /// The window for the display it opens on: the largest 9:16 size that fits the display's
+    /// usable area (without panels and docks), centred in it.
+    static WindowDesc DescForDisplay();
+
+    /// Takes events from `device`'s window for `engine`; both outlive the Window. Shrinks the
+    /// window if its frame would push it off the usable area.
     Window(Engine& engine, SdlWindowDevice& device);
 
     /// Handles every waiting event. Waits up to `waitMs` for the first one (0: no wait).
@@ -33,6 +48,9 @@ public:
 
 private:
     void HandleWindowEvent(std::uint8_t event);
+    /// F11 and Ctrl+Q belong to the window; true when the key was one of them.
+    bool HandleWindowKey(std::int32_t key, std::uint16_t modifiers);
+    void FitFrameToDisplay();
     void UpdatePause();
     void QueuePointer(InputEvent::Type type, Vector2 output);
 

@@ -22,9 +22,13 @@ bool Resources::IsValidPath(std::string_view path) {
     return true;
 }
 
+std::string Resources::RefusalText(std::string_view path) {
+    return fmt::format("asset path '{}' refused: asset paths are relative, '/'-separated and without '..'", path);
+}
+
 bool Resources::CheckPath(std::string_view path) {
     if (IsValidPath(path)) return true;
-    Log::Errorf("asset path '{}' refused: asset paths are relative, '/'-separated and without '..'", path);
+    Log::Error(RefusalText(path));
     return false;
 }
 
@@ -35,6 +39,7 @@ bool Resources::IsFile(const std::filesystem::path& file) {
 
 void Resources::UnloadUnusedAssets() {
     std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+    Engine::Current().Static<Store>().failures.clear();  // a file mended since may be read again
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {

@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace vel {
 
@@ -29,16 +31,44 @@ template <class T> struct AssetTraits;
 
 class Resources {
 public:
-    /// The asset at `path`, or null when there is none (or its file is unusable).
+    /// The asset at `path`, or null when there is none (silently) or its file is unusable (one
+    /// error line per asset and engine, however often it is asked for).
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {
+        std::string error;
+        std::shared_ptr<T> asset = Load<T>(path, error);
+        if (!asset && !error.empty()) AssetErrors::Report(error);
+        return asset;
+    }
+
+    /// The asset at `path`; null with `error` empty when there is none, or with the reason (file,
+    /// line and column where the loader gives them) when the path is refused or the file cannot be
+    /// used. Logs nothing, so that the caller can say in one line who wanted the asset. A file that
+    /// failed is not read again until UnloadUnusedAssets.
+    template <class T> static std::shared_ptr<T> Load(std::string_view path, std::string& error) {
+        error.clear();
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(path));
-        auto& cache = Cache();
-        if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
-        if (!CheckPath(path)) return nullptr;
+        auto& store = Engine::Current().Static<Store>();
+        if (auto it = store.assets.find(key); it != store.assets.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto it = store.failures.find(key); it != store.failures.end()) {
+            error = it->second;
+            return nullptr;
+        }
+        if (!IsValidPath(path)) {
+            error = RefusalText(path);
+            return nullptr;
+        }
         for (const auto& file : Candidates(path, AssetTraits<T>::extensions)) {
             if (!IsFile(file)) continue;
+            LogDiversion diversion;  // the loader's error lines become the reason
             std::shared_ptr<T> asset = AssetTraits<T>::Load(file, path);
-            if (asset) cache.emplace(std::move(key), asset);
+            if (asset) {
+                diversion.Release();
+                store.assets.emplace(std::move(key), asset);
+            } else {
+                error = diversion.Text();
+                if (error.empty()) error = file.string() + ": cannot be used";
+                store.failures.emplace(std::move(key), error);
+            }
             return asset;
         }
         return nullptr;
@@ -64,7 +94,9 @@ private:
     using Key = std::pair<std::type_index, std::string>;
     struct Store {
         std::map<Key, std::shared_ptr<void>> assets;
+        std::map<Key, std::string> failures;
     };
+    static std::string RefusalText(std::string_view path);
     static std::map<Key, std::shared_ptr<void>>& Cache() { return Engine::Current().Static<Store>().assets; }
     static bool IsFile(const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -88,12 +89,14 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, int f
     Engine& engine = Engine::Current();
     std::string path = fmt::format("Scenes/{}", name);
     if (name.empty() || name.find('/') != std::string_view::npos || !Resources::IsValidPath(path)) {
-        Log::Errorf("scene name '{}' refused", name);
+        AssetErrors::Report(fmt::format("scene name '{}' refused", name));
         return nullptr;
     }
-    auto scene = Resources::Load<Template>(path);
+    std::string error;
+    auto scene = Resources::Load<Template>(path, error);
     if (!scene) {
-        Log::Errorf("no scene '{}' ({}.json in the asset roots)", name, path);
+        AssetErrors::BuildFailed(error.empty() ? fmt::format("no scene '{}' ({}.json in the asset roots)", name, path)
+                                               : fmt::format("scene '{}': {}", name, error));
         return nullptr;
     }
     auto& state = engine.Static<SceneState>();

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/assets/FieldJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -159,8 +160,11 @@ private:
         ReadMember(node, "template", path, where);
         if (nesting_ >= kMaxNesting)
             Fail(where, fmt::format("templates nest more than {} deep (does '{}' contain itself?)", kMaxNesting, path.path));
-        auto inner = path.empty() ? nullptr : Resources::Load<Template>(path.path);
-        if (!inner) Fail({where.source, where.object, {}, "template"}, fmt::format("no template '{}'", path.path));
+        std::string error;
+        auto inner = path.empty() ? nullptr : Resources::Load<Template>(path.path, error);
+        if (!inner)
+            Fail({where.source, where.object, {}, "template"},
+                 error.empty() ? fmt::format("no template '{}'", path.path) : fmt::format("template '{}': {}", path.path, error));
         held_.push_back(inner);
 
         ++nesting_;
@@ -286,10 +290,10 @@ template <class F> bool Build(Engine& engine, Builder& builder, const std::strin
         build();
         builder.ResolveReferences();
     } catch (const TemplateError& e) {
-        Log::Error(e.what());
+        AssetErrors::BuildFailed(e.what());
         ok = false;
     } catch (const std::exception& e) {
-        Log::Errorf("{}: {}", source, e.what());
+        AssetErrors::BuildFailed(fmt::format("{}: {}", source, e.what()));
         ok = false;
     }
     if (!ok) builder.Abort();
@@ -360,9 +364,10 @@ std::shared_ptr<Template> AssetTraits<Template>::Load(const std::filesystem::pat
 }
 
 GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
-    auto t = Resources::Load<Template>(templatePath);
+    std::string error;
+    auto t = Resources::Load<Template>(templatePath, error);
     if (!t) {
-        if (Resources::IsValidPath(templatePath)) Log::Errorf("no template '{}' to instantiate", templatePath);
+        AssetErrors::BuildFailed(error.empty() ? fmt::format("no template '{}' to instantiate", templatePath) : error);
         return nullptr;
     }
     return Instantiate(*t, parent);

@@ -58,7 +58,31 @@ std::size_t LogRing::Count(LogLevel level, std::string_view needle) const {
     }));
 }
 
+static thread_local LogDiversion* tDiversion = nullptr;
+
+LogDiversion::LogDiversion() : outer_(tDiversion) { tDiversion = this; }
+LogDiversion::~LogDiversion() { tDiversion = outer_; }
+
+std::string LogDiversion::Text() const {
+    std::string out;
+    for (const std::string& line : lines_) out += (out.empty() ? "" : "; ") + line;
+    return out;
+}
+
+void LogDiversion::Release() {
+    std::vector<std::string> lines = std::move(lines_);
+    lines_.clear();
+    LogDiversion* self = tDiversion;
+    tDiversion = outer_;
+    for (std::string& line : lines) Log::Error(std::move(line));
+    tDiversion = self;
+}
+
 void Log::Write(LogLevel level, std::string text) {
+    if (level == LogLevel::Error && tDiversion) {
+        tDiversion->lines_.push_back(std::move(text));
+        return;
+    }
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     LogLine line{level, std::move(text)};

@@ -68,6 +68,25 @@ public:
     static void SetStderrEnabled(bool enabled);
 };
 
+/// For its lifetime, takes the error lines this thread writes instead of writing them: how a
+/// loader's complaint becomes part of its caller's one line. Diversions nest; the innermost takes.
+class LogDiversion {
+public:
+    LogDiversion();
+    ~LogDiversion();
+    LogDiversion(const LogDiversion&) = delete;
+    LogDiversion& operator=(const LogDiversion&) = delete;
+    /// The lines taken, joined with "; ".
+    std::string Text() const;
+    /// Writes the lines taken after all (for an asset that loaded in spite of them) and forgets them.
+    void Release();
+
+private:
+    friend class Log;
+    LogDiversion* outer_;
+    std::vector<std::string> lines_;
+};
+
 /// Adds a ring sink for its lifetime: the usual way for a test to read what was logged.
 class ScopedLogCapture {
 public:

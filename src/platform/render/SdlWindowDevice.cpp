@@ -11,7 +11,8 @@ namespace vel {
 SdlWindowDevice::SdlWindowDevice(const WindowDesc& desc) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("window: cannot start SDL video: ") + SDL_GetError());
-    window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width, desc.height,
+    window_ = SDL_CreateWindow(desc.title.c_str(), desc.x.value_or(SDL_WINDOWPOS_CENTERED),
+                               desc.y.value_or(SDL_WINDOWPOS_CENTERED), desc.width, desc.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string error = SDL_GetError();

@@ -3,6 +3,7 @@
 // that SDL letter-boxes and scales (cheap on a GPU, also on llvmpipe); with only the software
 // renderer, scaling costs ~120 ms a frame, so it draws at the window's pixel size and the
 // view's letter-box rect says where the reference screen lies.
+#include <optional>
 #include <string>
 
 #include "platform/render/SdlRenderDevice.h"
@@ -15,6 +16,7 @@ struct WindowDesc {
     std::string title = "Velmora";
     int width = RenderView::kReferenceWidth;   ///< window size in screen coordinates
     int height = RenderView::kReferenceHeight;
+    std::optional<int> x, y;                   ///< top left in screen coordinates; centred when unset
     bool allowAccelerated = true;              ///< false forces the software renderer
 };
 

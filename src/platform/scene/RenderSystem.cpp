@@ -1,6 +1,8 @@
 #include "platform/scene/RenderSystem.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -125,7 +127,10 @@ void RenderSystem::RenderFrame() {
     for (auto it = top; it != overlays.end(); ++it) Engine::Guard("a screen overlay", [&] { it->fn(context); });
     if (screenshotEvery_ > 0 && engine_->time().realtime + 1e-9 >= nextScreenshot_) {
         nextScreenshot_ += screenshotEvery_;
-        device_->SavePng(fmt::format("{}/frame_{:05}.png", screenshotDir_, screenshotIndex_++));
+        if (!device_->SavePng(fmt::format("{}/frame_{:05}.png", screenshotDir_, screenshotIndex_++))) {
+            Log::Errorf("screenshots into '{}' stopped", screenshotDir_);
+            screenshotEvery_ = 0;
+        }
     }
     device_->Present();
     textures_->NextFrame();
@@ -139,12 +144,27 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return device_->SavePng(path);
 }
 
-void RenderSystem::ScreenshotEvery(double seconds, std::string directory) {
+bool RenderSystem::ScreenshotEvery(double seconds, std::string directory) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    // A probe file, since permission bits say nothing about a read-only mount, and root ignores them.
+    const std::filesystem::path probe = std::filesystem::path(directory) / ".velmora-write-test";
+    if (!ec) {
+        std::FILE* f = std::fopen(probe.c_str(), "wb");
+        if (!f) ec.assign(errno, std::generic_category());
+        else {
+            std::fclose(f);
+            std::filesystem::remove(probe, ec);
+        }
+    }
+    if (ec) {
+        Log::Errorf("cannot write screenshots into '{}': {}", directory, ec.message());
+        return false;
+    }
     screenshotEvery_ = seconds;
     screenshotDir_ = std::move(directory);
     nextScreenshot_ = engine_ ? engine_->time().realtime : 0;
+    return true;
 }
 
 }  // namespace vel

@@ -69,8 +69,10 @@ public:
     std::vector<Renderer*> DrawOrder() const;
     /// Saves the last frame drawn; false with an error line without a pixel device.
     bool SaveScreenshot(const std::string& path);
-    /// Draws every `seconds` of real time into DIR/frame_NNNNN.png.
-    void ScreenshotEvery(double seconds, std::string directory);
+    /// Draws every `seconds` of real time into DIR/frame_NNNNN.png. False, with one error line and
+    /// nothing scheduled, when the folder cannot be made or written; a later failed write stops the
+    /// series with one error line.
+    bool ScreenshotEvery(double seconds, std::string directory);
 
 private:
     struct OverlayEntry { std::uint64_t id; int order; Overlay fn; };

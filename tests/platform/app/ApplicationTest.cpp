@@ -13,29 +13,26 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-DeviceLocale FromEnv(const Env& env, std::string_view override = {}) {
-    return DeviceLocale::FromEnvironment(
-        [&env](const std::string& name) -> std::optional<std::string> {
-            auto it = env.find(name);
-            if (it == env.end()) return std::nullopt;
-            return it->second;
-        },
-        override);
+DeviceLocale FromEnv(const Env& env) {
+    return DeviceLocale::FromEnvironment([&env](const std::string& name) -> std::optional<std::string> {
+        auto it = env.find(name);
+        if (it == env.end()) return std::nullopt;
+        return it->second;
+    });
 }
 
-TEST(DeviceLocale, LcAllThenLcMessagesThenLangAndTheOverrideFirst) {
-    struct Case { Env env; std::string override; std::string source, raw, language, region; };
+TEST(DeviceLocale, LcAllThenLcMessagesThenLang) {
+    struct Case { Env env; std::string source, raw, language, region; };
     const Case cases[] = {
-        {{{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "ja_JP"}}, "", "LC_ALL", "fr_FR.UTF-8", "fr", "FR"},
-        {{{"LC_ALL", ""}, {"LC_MESSAGES", "de_DE"}, {"LANG", "ja_JP"}}, "", "LC_MESSAGES", "de_DE", "de", "DE"},
-        {{{"LANG", "ko_KR.UTF-8"}}, "", "LANG", "ko_KR.UTF-8", "ko", "KR"},
-        {{{"LC_MESSAGES", ""}, {"LANG", "pt_BR"}}, "", "LANG", "pt_BR", "pt", "BR"},
-        {{}, "", "", "", "", ""},
-        {{{"LANG", "ja_JP"}}, "vi_VN", "languageOverride", "vi_VN", "vi", "VN"},
-        {{{"LANG", "ja_JP"}}, "French", "languageOverride", "French", "", ""},
+        {{{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "ja_JP"}}, "LC_ALL", "fr_FR.UTF-8", "fr", "FR"},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "de_DE"}, {"LANG", "ja_JP"}}, "LC_MESSAGES", "de_DE", "de", "DE"},
+        {{{"LANG", "ko_KR.UTF-8"}}, "LANG", "ko_KR.UTF-8", "ko", "KR"},
+        {{{"LC_MESSAGES", ""}, {"LANG", "pt_BR"}}, "LANG", "pt_BR", "pt", "BR"},
+        {{{"LC_ALL", "C"}, {"LANG", "fr_FR"}}, "LC_ALL", "C", "", ""},
+        {{}, "", "", "", ""},
     };
     for (const Case& c : cases) {
-        DeviceLocale locale = FromEnv(c.env, c.override);
+        DeviceLocale locale = FromEnv(c.env);
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(locale.source, c.source);
         EXPECT_EQ(locale.raw, c.raw);
@@ -114,11 +111,11 @@ TEST_F(ApplicationTest, FrameRatePlatformIdentifierLanguageAndQuit) {
     EXPECT_FALSE(Application::isEditor());
     EXPECT_EQ(Application::identifier(), "com.korvel.velmora");
 
+    // The run's language is its own setting; the device's locale stays what the environment says.
+    EXPECT_EQ(Application::languageOverride(), "");
     Application::SetLanguageOverride("zh_TW");
-    DeviceLocale locale = Application::deviceLocale();
-    EXPECT_EQ(locale.source, "languageOverride");
-    EXPECT_EQ(locale.language, "zh");
-    EXPECT_EQ(locale.region, "TW");
+    EXPECT_EQ(Application::languageOverride(), "zh_TW");
+    EXPECT_NE(Application::deviceLocale().source, "languageOverride");
 
     EXPECT_FALSE(engine().quitRequested());
     Application::Quit();

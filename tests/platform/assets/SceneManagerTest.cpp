@@ -98,7 +98,7 @@ TEST_F(Scenes, UnknownSceneChangesNothingAndHandlerErrorsAreContained) {
         log().ring().Clear();
         EXPECT_EQ(SceneManager::LoadSceneAsync(name), nullptr) << name;
         EXPECT_FALSE(SceneManager::LoadScene(name)) << name;
-        EXPECT_EQ(Errors(), 2u) << name;
+        EXPECT_EQ(Errors(), 1u) << name;  // asked for twice, said once
     }
     engine().RunFrames(4);
     EXPECT_EQ(SceneManager::GetActiveScene().id, id);

@@ -1,0 +1,131 @@
+// The supporting cast of the later levels: each skeleton loads, holds the looks and animations the
+// levels ask for, draws every attachment, and moves as each animation's name says.
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/ShapeDesc.h"
+#include "platform/skeleton/Animation.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonData.h"
+
+using namespace vel;
+
+namespace {
+
+std::shared_ptr<const SkeletonData> Cast(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const SkeletonData>> loaded;
+    auto& data = loaded[name];
+    if (!data) data = SkeletonData::FromFile(VELMORA_SOURCE_DIR "/assets/Skeletons/" + name + ".json");
+    return data;
+}
+
+struct Figure {
+    std::string file;
+    std::vector<std::string> looks;  ///< skins besides "default"; empty: one look in "default"
+    std::vector<std::string> animations;
+};
+
+const std::vector<Figure> kCast = {
+    {"Boys", {"boyNgheo", "boyGiau"}, {"Walk", "Idle", "Sad", "Walk_Hold_Hand", "Standing_Smile_Talking"}},
+};
+
+/// A posed skeleton `time` seconds into `animation` ("" for the setup pose), in `look`.
+std::unique_ptr<Skeleton> Pose(const std::string& file, const std::string& animation, float time,
+                               const std::string& look = "") {
+    auto skeleton = std::make_unique<Skeleton>(Cast(file));
+    if (!look.empty()) skeleton->SetSkin(look);
+    skeleton->SetSlotsToSetupPose();
+    if (!animation.empty()) Cast(file)->FindAnimation(animation)->Apply(*skeleton, time);
+    skeleton->UpdateWorldTransform();
+    return skeleton;
+}
+
+Vector2 BoneAt(const std::string& file, const std::string& animation, const char* bone, float time) {
+    return Pose(file, animation, time)->FindBone(bone)->WorldPosition();
+}
+
+std::string SlotShows(const std::string& file, const std::string& animation, const char* slot, float time) {
+    auto skeleton = Pose(file, animation, time);
+    const Slot* s = skeleton->FindSlot(slot);
+    return s && s->attachment ? s->attachmentName : "";
+}
+
+}  // namespace
+
+TEST(CastSkeletons, EachHasItsLooksAndAnimationsAndDrawsEveryAttachment) {
+    for (const Figure& figure : kCast) {
+        SCOPED_TRACE(figure.file);
+        ASSERT_NE(Cast(figure.file), nullptr);
+        const SkeletonData& data = *Cast(figure.file);
+        for (const std::string& look : figure.looks) {
+            const Skin* skin = data.FindSkin(look);
+            ASSERT_NE(skin, nullptr) << look;
+            EXPECT_GT(skin->Count(), 5u) << look;
+        }
+        for (const std::string& name : figure.animations) {
+            const Animation* animation = data.FindAnimation(name);
+            ASSERT_NE(animation, nullptr) << name;
+            EXPECT_GE(animation->Duration(), 0.3f) << name;
+        }
+        int count = 0;
+        for (const auto& [skinName, skin] : data.Skins())
+            for (const auto& [slot, attachments] : skin->Attachments())
+                for (const auto& [name, attachment] : attachments) {
+                    EXPECT_NO_THROW(ShapeDesc::FromJson(attachment->shape)) << skinName << " / " << name;
+                    ++count;
+                }
+        EXPECT_GT(count, 10);
+    }
+}
+
+TEST(CastSkeletons, TheTwoBoysLookApart) {
+    // Same rig, different clothes and hair: every part a look dresses is its own drawing.
+    const SkeletonData& data = *Cast("Boys");
+    const Skin& ngheo = *data.FindSkin("boyNgheo");
+    const Skin& giau = *data.FindSkin("boyGiau");
+    for (const char* slot : {"top", "hairFront", "thighL", "shoeL", "upperArmL"}) {
+        int index = data.FindSlotIndex(slot);
+        ASSERT_TRUE(ngheo.Attachments().count(index) && giau.Attachments().count(index)) << slot;
+        EXPECT_NE(ngheo.Attachments().at(index).begin()->second->shape, giau.Attachments().at(index).begin()->second->shape)
+            << slot;
+    }
+    // The rich boy's gold watch and the modest boy's hood belong to one look each.
+    EXPECT_TRUE(giau.Attachments().count(data.FindSlotIndex("watch")));
+    EXPECT_FALSE(ngheo.Attachments().count(data.FindSlotIndex("watch")));
+    EXPECT_TRUE(ngheo.Attachments().count(data.FindSlotIndex("hood")));
+}
+
+// Poses that make each animation read as its name, checked at one moment of the play.
+TEST(CastSkeletons, AnimationsMoveThePartsTheirNamesPromise) {
+    const std::string boys = "Boys";
+    const Vector2 head = BoneAt(boys, "", "head", 0), shoulder = BoneAt(boys, "", "upperArmL", 0);
+    struct Case {
+        const char* what;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"Boys Walk: the feet are apart mid-stride",
+         std::fabs(BoneAt(boys, "Walk", "footL", 0.25f).x - BoneAt(boys, "Walk", "footR", 0.25f).x) > 0.5f},
+        {"Boys Walk: the arms swing",
+         std::fabs(BoneAt(boys, "Walk", "handR", 0.25f).x - BoneAt(boys, "Walk", "handR", 0.75f).x) > 0.3f},
+        {"Boys Walk_Hold_Hand: the left hand reaches out sideways all along",
+         BoneAt(boys, "Walk_Hold_Hand", "handL", 0).x < shoulder.x - 0.9f &&
+             BoneAt(boys, "Walk_Hold_Hand", "handL", 0.5f).x < shoulder.x - 0.9f},
+        {"Boys Walk_Hold_Hand: the legs still walk",
+         std::fabs(BoneAt(boys, "Walk_Hold_Hand", "footL", 0.25f).x - BoneAt(boys, "Walk_Hold_Hand", "footR", 0.25f).x) > 0.5f},
+        {"Boys Sad: the head drops", BoneAt(boys, "Sad", "head", 1.2f).y < head.y - 0.05f},
+        {"Boys Sad: a frown", SlotShows(boys, "Sad", "mouth", 1.2f) == "sad"},
+        {"Boys Idle: he breathes, no more",
+         Vector2::Distance(BoneAt(boys, "Idle", "handR", 0.6f), BoneAt(boys, "", "handR", 0)) < 0.1f},
+        {"Boys Standing_Smile_Talking: the mouth talks", SlotShows(boys, "Standing_Smile_Talking", "mouth", 0.05f) == "talk"},
+        {"Boys Standing_Smile_Talking: and smiles", SlotShows(boys, "Standing_Smile_Talking", "mouth", 0.25f) == "grin"},
+        {"Boys Standing_Smile_Talking: a hand gestures",
+         BoneAt(boys, "Standing_Smile_Talking", "handR", 0.5f).y > BoneAt(boys, "", "handR", 0).y + 0.4f},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
+}

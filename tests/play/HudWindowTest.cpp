@@ -1,0 +1,121 @@
+// The end-of-level window in the play scene: what one level cycle reports, the video claim, the
+// loss and its retry, and the window moving the game on once per showing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play/HudTestSupport.h"
+
+namespace play_test {
+namespace {
+
+constexpr vel::Vector2 kWinButton{200, 170};
+constexpr vel::Vector2 kLoseButton{520, 170};
+
+class HudWindowTest : public HudTest {
+protected:
+    /// Wins the test level and waits until the mark has appeared.
+    void Win() {
+        TapAt(kWinButton);
+        Run(2.5);
+    }
+    vel::GameObject& WindowPart(const std::string& path) {
+        vel::Transform* found = window().transform().Find(path);
+        if (!found) throw std::runtime_error("the window has no " + path);
+        return found->gameObject();
+    }
+    bool WindowShown() { return window().gameObject().activeInHierarchy(); }
+    /// The events of one level cycle, as "name[:detail]" in the order they reached the sink.
+    static std::vector<std::string> Cycle() {
+        std::vector<std::string> out;
+        for (const auto& e : Events()) {
+            if (e.name == "level_start" || e.name == "level_end")
+                out.push_back(e.name + ":" + Text(e, "level_id") + "/" + Text(e, "level_retry"));
+            else if (e.name == "level_win")
+                out.push_back(e.name);
+            else if (e.name == "update_resouce")
+                out.push_back(e.name + ":" + Text(e, "type"));
+            else if (e.name.rfind("ad_interstitial", 0) == 0 || e.name.rfind("ad_rv", 0) == 0)
+                out.push_back(e.name + ":" + Text(e, "location") + "/" + Text(e, "button_name"));
+        }
+        return out;
+    }
+};
+
+TEST_F(HudWindowTest, AWinOpensTheWindowAndNoThanksPaysFiftyAndMovesOn) {
+    Open();
+    ASSERT_EQ(Coins(), 0);
+    Win();
+    ASSERT_TRUE(WindowShown());
+    EXPECT_TRUE(window().isWin());
+    EXPECT_TRUE(WindowPart("Card/TitleWin").activeSelf());
+    EXPECT_FALSE(WindowPart("Card/TitleLose").activeSelf());
+    EXPECT_FALSE(WindowPart("Card/ButtonRetry").activeSelf());
+
+    Tap(WindowPart("Card/ButtonNext/NoThanks"));
+    Run(0.2);
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(record().currentLevel, 2);
+    std::vector<std::string> cycle = Cycle();
+    cycle.resize(std::min<std::size_t>(cycle.size(), 7));  // the interstitial's own outcome may follow
+    EXPECT_EQ(cycle, (std::vector<std::string>{
+                           "level_start:01/00", "level_win", "level_end:01/00", "update_resouce:Earn",
+                           "ad_interstitial_show:endgame/", "ad_interstitial_show:gameplay/gameplay_complete_button",
+                           "level_start:02/00"}));
+    std::vector<std::string> best;
+    for (const auto& p : Properties("best_level")) best.push_back(p.value);
+    EXPECT_EQ(best, (std::vector<std::string>{"01", "02"}));
+    EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(HudWindowTest, AVideoClaimPaysTheBandsCoinsAsTheRewardArrivesAndNothingOnTop) {
+    Open();
+    Win();
+    ASSERT_TRUE(WindowShown());
+    sim().ScriptRewarded({vel::RewardedOutcome::Complete});
+    Tap(WindowPart("Card/ButtonNext/Claim"));
+    Run(kAd + kLate + 0.3);
+    std::int64_t paid = Coins();
+    EXPECT_TRUE(paid == 100 || paid == 150 || paid == 200) << paid;
+    EXPECT_EQ(paid, window().bonusGold * 50) << "the band under the pointer when the reward came";
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(window().timerID, -1);
+    EXPECT_EQ(record().currentLevel, 2);
+    auto cycle = Cycle();
+    EXPECT_EQ(std::count(cycle.begin(), cycle.end(), "update_resouce:Earn"), 1);
+    EXPECT_EQ(std::count(cycle.begin(), cycle.end(), "ad_interstitial_show:gameplay/gameplay_complete_button"), 0)
+        << "no interstitial within 10 s of a paid video";
+    // Later taps of that showing do nothing.
+    window().Close();
+    EXPECT_EQ(Coins(), paid);
+    EXPECT_EQ(record().currentLevel, 2);
+}
+
+TEST_F(HudWindowTest, ALossShowsTheLoseWindowAndItsRetryPaysFiftyBeforeTheLevelReloads) {
+    Open();
+    TapAt(kLoseButton);
+    ASSERT_TRUE(levels().fail->activeSelf());
+    ASSERT_TRUE(WindowShown());
+    EXPECT_FALSE(window().isWin());
+    EXPECT_TRUE(WindowPart("Card/TitleLose").activeSelf());
+    EXPECT_TRUE(WindowPart("Card/ButtonRetry").activeSelf());
+    EXPECT_TRUE(WindowPart("Card/ButtonSkip").activeSelf());
+    EXPECT_FALSE(WindowPart("Card/ButtonNext").activeSelf());
+    Run(0.5);
+    Tap(WindowPart("Card/ButtonRetry"));
+    EXPECT_EQ(Coins(), 50);
+    EXPECT_FALSE(WindowShown());
+    auto cycle = Cycle();
+    auto paid = std::find(cycle.begin(), cycle.end(), "update_resouce:Earn");
+    auto again = std::find(cycle.begin(), cycle.end(), "level_start:01/01");
+    ASSERT_NE(paid, cycle.end());
+    ASSERT_NE(again, cycle.end());
+    EXPECT_LT(paid, again);
+    EXPECT_EQ(record().currentLevel, 1);
+    EXPECT_EQ(Errors(), 0u);
+}
+
+}  // namespace
+}  // namespace play_test
