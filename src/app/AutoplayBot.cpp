@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/Camera.h"
+#include "screens/EndGameWindow.h"
+#include "screens/HUDPanelController.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ void AutoplayBot::FollowLevel() {
         if (idleSince_ < 0) idleSince_ = Now();
         if (movedOn && Now() - idleSince_ >= kNoLevelSeconds)
             EndRun(fmt::format("level {} did not load", GameManager::Instance()->dataCreatePlayer->currentLevel));
+        else if (!levels && Now() - idleSince_ >= kNoPlaySceneSeconds)
+            EndRun("the play scene did not open");
     } else {
         idleSince_ = -1;
     }
@@ -117,7 +121,43 @@ bool AutoplayBot::AnswerAd() {
     return true;
 }
 
-bool AutoplayBot::AnswerWindow() { return false; }
+bool AutoplayBot::AnswerWindow() {
+    LevelManager* levels = Levels();
+    HUDPanelController* hud = levels ? levels->uiPanelControl.get() : nullptr;
+    EndGameWindow* window = hud ? hud->_endGameWindow.get() : nullptr;
+    if (!window || !window->gameObject().activeInHierarchy() || window->movedOn()) {
+        window_ = nullptr;
+        return false;
+    }
+    if (window_.get() != window || windowShowing_ != window->isWin()) {
+        window_ = window;
+        windowShowing_ = window->isWin();
+        windowSeenAt_ = Now();
+        windowTries_ = 0;
+    }
+    // A claim that did not move the game on (no video ready) is followed by "no thanks".
+    double wait = windowTries_ == 0 ? kReadSeconds : kRetrySeconds;
+    if (Now() - windowSeenAt_ < wait) return true;
+    windowSeenAt_ = Now();
+    std::string path, what;
+    if (!window->isWin()) {
+        path = "Card/ButtonRetry", what = "retry";
+    } else if ((noThanks + claims) % 2 == 1 && windowTries_ == 0) {
+        path = "Card/ButtonNext/Claim", what = "claim the video reward";
+        ++claims;
+    } else {
+        path = "Card/ButtonNext/NoThanks", what = "no thanks";
+        ++noThanks;
+    }
+    ++windowTries_;
+    vel::Transform* control = window->transform().Find(path);
+    if (!control) {
+        vel::Log::Warningf("autoplay: the end-of-level window has no '{}'", path);
+        return true;
+    }
+    Play(Gestures::Tap(ScreenOf(*control)), "window: " + what);
+    return true;
+}
 
 // ---------------------------------------------------------------- aiming
 

@@ -12,6 +12,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include "screens/EndGameWindow.h"
+
 namespace vel {
 class Engine;
 }
@@ -24,6 +26,8 @@ public:
     static constexpr double kReadSeconds = 1;
     /// With no window, no ad and no level in play for this long, the next level did not load.
     static constexpr double kNoLevelSeconds = 3;
+    /// With no play scene for this long (a start-up that never reaches it), the run ends.
+    static constexpr double kNoPlaySceneSeconds = 60;
 
     /// A bot on a new object that scene loads keep.
     static AutoplayBot& Attach(vel::Engine& engine);
@@ -61,4 +65,8 @@ private:
     double readingSince_ = -1;  // when the bot first saw the window or ad it is about to answer
     double idleSince_ = -1;     // when the bot last saw nothing to do and no level in play
     bool wasGesturing_ = false;
+    vel::Ref<EndGameWindow> window_;  // the window being answered, and how often this showing
+    bool windowShowing_ = false;
+    double windowSeenAt_ = 0;
+    int windowTries_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/Camera.h"
+#include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 #include "util/BoundAction.h"
 #include "util/Extensions.h"
@@ -31,6 +32,10 @@ void LevelScript::After(LevelBaseController& level, float seconds, Action action
 }
 
 void LevelScript::Fade(LevelBaseController& level, Action atBlack) {
+    if (HUDPanelController* hud = LevelManager::Instance().uiPanelControl.get()) {
+        hud->FadeScreen(Bound(level, std::move(atBlack)), nullptr);
+        return;
+    }
     vel::Log::Errorf("{}: the scene has no HUD to fade the screen; the step runs without a fade", level.Describe());
     After(level, kFadeToBlackSeconds, std::move(atBlack));
 }

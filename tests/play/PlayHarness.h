@@ -47,6 +47,8 @@
 #include "platform/scene/SceneScreenshot.h"
 #include "platform/ui/UiRect.h"
 #include "resources/ResourcesUtil.h"
+#include "screens/EndGameWindow.h"
+#include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 #include "support/EngineFixture.h"
 
@@ -105,10 +107,20 @@ inline vel::Rect Around(ScreenPoint centre, float half) { return {centre.x - hal
 
 class PlayHarness : public vel::test::EngineTest {
 public:
+    /// The ad simulator's timings here: loads, the countdown of a shown ad, a late reward.
+    static constexpr double kAdLoad = 0.2, kAdShow = 0.5, kAdLate = 0.2;
+
     PlayHarness() {
         vel::Settings::Current().Set("analyticsDependencyDelaySeconds", 0.0);
         vel::Settings::Current().Set("analyticsDependencyStatus", "Available");
+        vel::AdSimulatorOptions options = Ads().Options();
+        options.loadDelaySeconds = kAdLoad;
+        options.adSeconds = kAdShow;
+        options.lateRewardSeconds = kAdLate;
+        options.fillRate = 1;
+        Ads().SetOptions(options);
     }
+    static vel::AdNetworkSimulator& Ads() { return vel::AdNetworkSimulator::Current(); }
 
     // ------------------------------------------------------------ starting
 
@@ -123,7 +135,7 @@ public:
         GameManager::Instance()->SaveDataCreatePlayer();
         if (beforePlay) beforePlay();
         ASSERT_TRUE(vel::SceneManager::LoadScene("ModePlay"));
-        engine().RunFrames(3);
+        for (int i = 0; i < 3; ++i) Step();
         ASSERT_TRUE(levels().currentLevel) << "level " << level << " did not load";
     }
     void StartUp() {
@@ -146,15 +158,23 @@ public:
 
     double FrameSeconds() const { return const_cast<PlayHarness*>(this)->engine().options().manualStep; }
     int Frames(double seconds) const { return std::max(1, static_cast<int>(std::lround(seconds / FrameSeconds()))); }
+    /// One frame, then the ad SDK's thread catches up, so that its outcomes land on the frame
+    /// they would on a phone that keeps up.
+    void Step() {
+        engine().Tick();
+        ASSERT_TRUE(Ads().WaitDelivered());
+    }
     /// Steps frames until `done` or until `seconds` of game time have passed; true when `done`.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = Frames(seconds); i > 0; --i) {
             if (done()) return true;
-            engine().Tick();
+            Step();
         }
         return done();
     }
-    void RunSeconds(double seconds) { engine().RunFrames(Frames(seconds)); }
+    void RunSeconds(double seconds) {
+        for (int i = Frames(seconds); i > 0; --i) Step();
+    }
     /// Game seconds since the engine started (scaled time).
     double Now() const { return const_cast<PlayHarness*>(this)->engine().time().time; }
 
@@ -208,8 +228,8 @@ public:
     }
     void Begin(std::shared_ptr<vel::ScriptedInput> script) { engine().input().Play(std::move(script)); }
     void FinishGesture() {
-        while (engine().input().playingScript()) engine().Tick();
-        engine().Tick();  // the frame that sees the last step
+        while (engine().input().playingScript()) Step();
+        Step();  // the frame that sees the last step
     }
     void Tap(ScreenPoint at) { Perform(Script().Tap(at).shared()); }
     void Press(ScreenPoint at) { Perform(Script().Press(at).shared()); }
@@ -245,6 +265,26 @@ public:
             view.insideScreen = OnScreen(view.screen);
         }
         return view;
+    }
+    HUDPanelController& Hud() {
+        if (!levels().uiPanelControl) throw std::runtime_error("the play scene has no HUD");
+        return *levels().uiPanelControl;
+    }
+    /// The end-of-level window while it is shown, else null.
+    EndGameWindow* Window() {
+        EndGameWindow* w = levels().uiPanelControl ? Hud()._endGameWindow.get() : nullptr;
+        return w && w->gameObject().activeInHierarchy() ? w : nullptr;
+    }
+    /// A control of the end-of-level window ("Card/ButtonNext/NoThanks", "Card/ButtonRetry").
+    ScreenPoint WindowPoint(std::string_view path) {
+        vel::Transform* t = Hud()._endGameWindow ? Hud()._endGameWindow->transform().Find(path) : nullptr;
+        if (!t) throw std::runtime_error("the end-of-level window has no '" + std::string(path) + "'");
+        return ScreenOf(*t);
+    }
+    ScreenPoint HudPoint(std::string_view path) {
+        vel::Transform* t = Hud().transform().Find(path);
+        if (!t) throw std::runtime_error("the HUD has no '" + std::string(path) + "'");
+        return ScreenOf(*t);
     }
     /// The active interface object named `name` (a window, a popup), or null.
     vel::GameObject* Shown(std::string_view name) {

@@ -138,7 +138,8 @@ public:
 
         if (hooks_.start) hooks_.start();
         int frames = options_.frames;
-        if (headless && frames < 0) frames = kHeadlessDefaultFrames;
+        // With the bot, a headless run lasts until the bot ends it.
+        if (headless && frames < 0 && !options_.autoplay) frames = kHeadlessDefaultFrames;
         if (!options_.view.empty()) {
             if (!ShowView(options_.view)) {
                 std::fprintf(stderr, "velmora: cannot show %s (see the error above)\n", options_.view.c_str());
@@ -215,7 +216,8 @@ std::string GameUsage() {
         "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/ModePlay);\n"
         "                             a view that does not build ends the run with status 1\n"
         "  --assets DIR               look for assets in DIR before the game's own (to try a level's files)\n"
-        "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
+        "  --autoplay                 a bot plays the levels through the same input as a player;\n"
+        "                             headless, the run lasts until the bot ends it\n"
         "  --help                     this text\n"
         "In the window: F11 toggles fullscreen, Ctrl+Q or closing the window quits.\n"
         "The game scenes are not built yet: without --view an empty scene is shown.\n",
@@ -307,7 +309,6 @@ int RunGame(const std::vector<std::string>& args, const GameHooks& hooks) {
         std::fputs(GameUsage().c_str(), stdout);
         return 0;
     }
-    if (options->autoplay) std::puts("velmora: --autoplay: the bot is not built yet; playing without it");
     try {
         return Loop(*options, hooks).Run();
     } catch (const std::exception& e) {
