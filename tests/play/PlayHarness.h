@@ -132,6 +132,7 @@ public:
         DataCreatePlayer& r = record();
         r.currentLevel = level;
         r.lastLevel = std::max(r.lastLevel, level);
+        r.countLevel = std::max(r.countLevel, level);
         GameManager::Instance()->SaveDataCreatePlayer();
         if (beforePlay) beforePlay();
         ASSERT_TRUE(vel::SceneManager::LoadScene("ModePlay"));
