@@ -51,16 +51,19 @@ bool AdsManager::ShowInterstitialAds(const std::string& location, const std::str
     if (!CanWatchInterstitialAds || analytics.isTest()) return false;
     AdvertisementManager* network = Network();
     if (!network) return false;
-    finishAds = [location, buttonName] {
+    PendingAds actions;
+    actions.finishAds = [location, buttonName] {
         AdsAnalytics& a = AdsAnalytics::Current();
         a.EventAdsCheck("ad_interstitial_success", location, buttonName);
         a.SetInterstititialAdsCount(a.interstitialAds() + 1);
     };
-    failedAds = [location, buttonName] {
+    actions.failedAds = [location, buttonName] {
         AdsAnalytics::Current().EventAdsCheck("ad_interstitial_fail", location, buttonName);
     };
+    AdsRequest request = NewRequest(AdsType::Intersititial, std::move(actions));
     analytics.EventAdsCheck("ad_interstitial_show", location, buttonName);
-    network->ShowInterstitial([this] { AdCallBackSuccessHandle(); }, [this] { AdFailedCallBackHandle(); });
+    network->ShowInterstitial([this, request] { AdCallBackSuccessHandle(request); },
+                              [this, request] { AdFailedCallBackHandle(request); });
     if (!network->IsLoadedInterstitial()) return false;
     TrackingTotalAds();
     analytics.EventAdsImpression("show", "Intersititial", "Battle", true, {});
@@ -73,21 +76,24 @@ void AdsManager::ShowRewardVideo(const std::string& location, const std::string&
     analytics.EventAdsCheck("ad_rv_click", location, buttonName);
     if (!HaveAds()) return;
     if (vel::Application::isEditor()) RewardedSuccess(location, buttonName, finishVideo);
-    finishAds = [this, location, buttonName, finishVideo] { RewardedSuccess(location, buttonName, finishVideo); };
-    failedAds = [location, buttonName, failedVideo] {
+    if (analytics.isTest()) {
+        if (finishVideo) finishVideo();  // debug mode pays at once: nothing shown, counted, reported or blocked
+        return;
+    }
+    PendingAds actions;
+    actions.finishAds = [this, location, buttonName, finishVideo] { RewardedSuccess(location, buttonName, finishVideo); };
+    actions.failedAds = [location, buttonName, failedVideo] {
         AdsAnalytics::Current().EventAdsCheck("ad_rv_fail", location, buttonName);
         if (failedVideo) failedVideo();
     };
-    skipAds = [location, buttonName, skippedVideo] {
+    actions.skipAds = [location, buttonName, skippedVideo] {
         AdsAnalytics::Current().EventAdsCheck("ad_rv_skip", location, buttonName);
         if (skippedVideo) skippedVideo();
     };
-    if (!analytics.isTest()) {
-        Network()->ShowVideo([this] { AdCallBackSuccessHandle(); }, [this] { AdFailedCallBackHandle(); },
-                             [this] { AdSkipCallBackHandle(); });
-    } else if (finishVideo) {
-        finishVideo();  // debug mode pays at once: nothing shown, counted, reported or blocked
-    }
+    AdsRequest request = NewRequest(AdsType::Rewarded, std::move(actions));
+    Network()->ShowVideo([this, request] { AdCallBackSuccessHandle(request); },
+                         [this, request] { AdFailedCallBackHandle(request); },
+                         [this, request] { AdSkipCallBackHandle(request); });
 }
 
 void AdsManager::RewardedSuccess(const std::string& location, const std::string& buttonName,
@@ -117,21 +123,31 @@ void AdsManager::RateApp() {
     vel::Application::OpenURL(vel::Settings::Current().GetString("storeAddress") + vel::Application::identifier());
 }
 
-void AdsManager::AdCallBackSuccessHandle() { PostOutcome(&AdsManager::finishAds); }
-void AdsManager::AdFailedCallBackHandle() { PostOutcome(&AdsManager::failedAds); }
-void AdsManager::AdSkipCallBackHandle() { PostOutcome(&AdsManager::skipAds); }
+AdsManager::AdsRequest AdsManager::NewRequest(AdsType kind, PendingAds actions) {
+    // A newer request of a kind replaces the older one's actions: the older one's outcome, however
+    // late, finds nothing of its own.
+    actions.id = ++lastRequest_;
+    Slot(kind) = std::move(actions);
+    return {kind, lastRequest_};
+}
 
-void AdsManager::PostOutcome(Action AdsManager::*which) {
-    engine_->Post([self = self_, which] {
+void AdsManager::AdCallBackSuccessHandle(AdsRequest request) { PostOutcome(request, &PendingAds::finishAds); }
+void AdsManager::AdFailedCallBackHandle(AdsRequest request) { PostOutcome(request, &PendingAds::failedAds); }
+void AdsManager::AdSkipCallBackHandle(AdsRequest request) { PostOutcome(request, &PendingAds::skipAds); }
+
+void AdsManager::PostOutcome(AdsRequest request, Action PendingAds::*which) {
+    engine_->Post([self = self_, request, which] {
         if (AdsManager* manager = self.get())
-            Extensions::StartDelayMethod(manager, vel::Time::deltaTime(), [manager, which] { manager->RunOutcome(which); });
+            Extensions::StartDelayMethod(manager, vel::Time::deltaTime(),
+                                         [manager, request, which] { manager->RunOutcome(request, which); });
     });
 }
 
-void AdsManager::RunOutcome(Action AdsManager::*which) {
-    Action taken = std::move(this->*which);
-    finishAds = nullptr;
-    failedAds = nullptr;
-    skipAds = nullptr;
+void AdsManager::RunOutcome(AdsRequest request, Action PendingAds::*which) {
+    PendingAds& slot = Slot(request.kind);
+    if (request.id == 0 || slot.id != request.id) return;  // replaced, or its outcome already ran
+    Action taken = std::move(slot.*which);
+    // Cleared before the taken one runs: it may make the next request of the same kind.
+    slot = PendingAds{};
     if (taken) taken();
 }

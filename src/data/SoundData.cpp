@@ -1,4 +1,5 @@
 #include "data/SoundData.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -16,19 +17,19 @@ template <class E> E EnumByName(const Json& value, const std::string& where) {
         for (const auto& [name, e] : vel::EnumNames<E>::values)
             if (name == value.get<std::string>()) return e;
     }
-    throw TableImportError(fmt::format("{}: {} is not one of the names", where, value.dump()));
+    throw TableImportError(fmt::format("{}: {} is not one of the names", where, vel::JsonQuote(value)));
 }
 
 float Number(const Json& value, const std::string& where, float min, float max) {
-    if (!value.is_number()) throw TableImportError(fmt::format("{}: {} is not a number", where, value.dump()));
+    if (!value.is_number()) throw TableImportError(fmt::format("{}: {} is not a number", where, vel::JsonQuote(value)));
     double number = value.get<double>();
     if (!(number >= min && number <= max))
-        throw TableImportError(fmt::format("{}: {} is outside {} to {}", where, value.dump(), min, max));
+        throw TableImportError(fmt::format("{}: {} is outside {} to {}", where, vel::JsonQuote(value), min, max));
     return static_cast<float>(number);
 }
 
 bool Flag(const Json& value, const std::string& where) {
-    if (!value.is_boolean()) throw TableImportError(fmt::format("{}: {} is not true or false", where, value.dump()));
+    if (!value.is_boolean()) throw TableImportError(fmt::format("{}: {} is not true or false", where, vel::JsonQuote(value)));
     return value.get<bool>();
 }
 
@@ -59,6 +60,11 @@ SoundElement ReadElement(const Json& entry, const std::string& where) {
 }  // namespace
 
 void SoundData::LoadJson(std::string_view json, std::string_view source) {
+    try {
+        vel::CheckJsonDepth(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw TableImportError(fmt::format("{}: {}", source, e.what()));
+    }
     Json document = Json::parse(json.begin(), json.end(), nullptr, false);
     if (document.is_discarded()) throw TableImportError(fmt::format("{}: not valid JSON", source));
     if (!document.is_object() || !document.contains("soundElements") || !document["soundElements"].is_array())

@@ -61,8 +61,8 @@ void GameManager::SaveDataCreatePlayer() {
         vel::Log::Error("GameManager: save asked before the player record was loaded; nothing written");
         return;
     }
-    UtilityGame::SaveUserData(*dataCreatePlayer);
-    if (!vel::ProtectedPrefs::Save()) vel::Log::Error("GameManager: the player record could not be flushed to disk");
+    if (!UtilityGame::SaveUserData(*dataCreatePlayer) || !vel::ProtectedPrefs::Save())
+        vel::Log::Error("GameManager: the player record could not be saved");
 }
 
 void GameManager::NewDay() {}

@@ -1,5 +1,8 @@
 #include "frame/UtilityGame.h"
 
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -32,12 +35,73 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
+// Whether this session may write the record's key. It may not while the stored record could not
+// be read (the store would not open) or a damaged one could not be kept aside yet.
+struct RecordGuard {
+    enum class State { Writable, StoreUnavailable, NotKeptAside, StoredRecordAppeared } state = State::Writable;
+    std::string damagedText;  // waiting to be kept aside
+};
+RecordGuard& Guard() { return vel::Engine::Current().Static<RecordGuard>(); }
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// A key of its own for every copy: a second damage never overwrites the first.
+std::string NextAsideKey() {
+    std::string base = std::string(UtilityGame::kDamagedRecordKey) + "." + UtcStamp(), key = base;
+    for (int n = 2; vel::ProtectedPrefs::HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
 // Kept durably before anything can overwrite the record's own key.
-void KeepAside(const std::string& text, const std::string& why) {
-    bool kept = vel::ProtectedPrefs::SetStringNow(UtilityGame::kDamagedRecordKey, text);
-    vel::Log::Errorf("player record under \"{}\" could not be read ({}); {} \"{}\" and starting a new record",
-                     UtilityGame::kRecordKey, why, kept ? "kept it under" : "could NOT keep it under",
-                     UtilityGame::kDamagedRecordKey);
+bool KeepAside(const std::string& text) {
+    std::string key = NextAsideKey();
+    bool kept = vel::ProtectedPrefs::SetStringNow(key, text);
+    if (kept) vel::Log::Errorf("player record: the unreadable record is kept under \"{}\"", key);
+    else vel::Log::Errorf("player record: the unreadable record could NOT be kept under \"{}\"; it is not written over", key);
+    return kept;
+}
+
+// `text` empty: nothing left to keep (the store kept the damaged file itself).
+void Damaged(const std::string& text, const std::string& why) {
+    vel::Log::Errorf("player record under \"{}\" could not be read ({}); starting a new record", UtilityGame::kRecordKey, why);
+    RecordGuard& guard = Guard();
+    if (text.empty() || KeepAside(text)) return;
+    guard.state = RecordGuard::State::NotKeptAside;
+    guard.damagedText = text;
+}
+
+// Lifts the guard when what blocked it is gone; false while the record must not be written.
+bool RecordWritable() {
+    RecordGuard& guard = Guard();
+    using State = RecordGuard::State;
+    if (guard.state == State::NotKeptAside && KeepAside(guard.damagedText)) {
+        guard.state = State::Writable;
+        guard.damagedText.clear();
+    }
+    if (guard.state == State::StoreUnavailable && vel::ProtectedPrefs::Store().TryOpen()) {
+        vel::ProtectedRead<std::string> read = vel::ProtectedPrefs::ReadString(UtilityGame::kRecordKey);
+        switch (read.status) {
+            case vel::ProtectedStatus::Absent: guard.state = State::Writable; break;
+            case vel::ProtectedStatus::Damaged:
+                guard.state = State::Writable;
+                Damaged(Hex(read.storedBytes), "found when the store could be opened again");
+                break;
+            case vel::ProtectedStatus::Value:
+                vel::Log::Errorf("player record: the store opens again and holds a record; it is kept, and this "
+                                 "session's record is not saved over it");
+                guard.state = State::StoredRecordAppeared;
+                break;
+            case vel::ProtectedStatus::Unavailable: break;
+        }
+    }
+    return guard.state == State::Writable;
 }
 
 // "0.#": at most one decimal, no trailing zero decimal.
@@ -185,23 +249,43 @@ std::optional<DataCreatePlayer> UtilityGame::ParseDataCreatePlayer(std::string_v
 }
 
 DataCreatePlayer UtilityGame::LoadDataCreatePlayer() {
+    Guard() = RecordGuard{};
     vel::ProtectedRead<std::string> read = vel::ProtectedPrefs::ReadString(kRecordKey);
     switch (read.status) {
         case vel::ProtectedStatus::Absent: return DataCreatePlayer();
+        case vel::ProtectedStatus::Unavailable:
+            vel::Log::Errorf("player record under \"{}\" could not be read: the protected store could not be opened; "
+                             "the stored record is left as it is and not written over in this session",
+                             kRecordKey);
+            Guard().state = RecordGuard::State::StoreUnavailable;
+            return DataCreatePlayer();
         case vel::ProtectedStatus::Damaged:
-            KeepAside(Hex(read.storedBytes), "the protected store could not decipher it; kept as hex");
+            Damaged(Hex(read.storedBytes), "the protected store reports it damaged");
             return DataCreatePlayer();
         case vel::ProtectedStatus::Value: break;
     }
     if (read.value.empty()) return DataCreatePlayer();
     std::vector<std::string> warnings;
     if (auto record = ParseDataCreatePlayer(read.value, &warnings)) return std::move(*record);
-    KeepAside(read.value, warnings.empty() ? "not a JSON object" : warnings.front());
+    Damaged(read.value, warnings.empty() ? "not a JSON object" : warnings.front());
     return DataCreatePlayer();
 }
 
-void UtilityGame::SaveUserData(DataCreatePlayer& userData) {
+bool UtilityGame::SaveUserData(DataCreatePlayer& userData) {
+    if (!RecordWritable()) {
+        vel::Log::Errorf("player record not saved: the stored record under \"{}\" is kept as it is", kRecordKey);
+        return false;
+    }
     vel::ProtectedPrefs::SetString(kRecordKey, vel::JsonRecord::ToJsonText(userData));
+    return true;
+}
+
+std::vector<std::string> UtilityGame::KeptAsideRecordKeys() {
+    std::vector<std::string> keys;
+    const std::string prefix = std::string(kDamagedRecordKey) + ".";
+    for (const std::string& key : vel::ProtectedPrefs::Store().Keys())
+        if (key.rfind(prefix, 0) == 0) keys.push_back(key);
+    return keys;
 }
 
 DateTime UtilityGame::CurrentTimeServerTimeZoneZero() { return *Clock().currentTimeServerTimeZoneZero; }

@@ -15,15 +15,20 @@
 class UtilityGame {
 public:
     static constexpr const char* kRecordKey = "dataCreatePlayerObscured";
-    /// Where a stored record that could not be read is kept, so that it is never lost silently.
+    /// Where a stored record that could not be read is kept, so that it is never lost silently:
+    /// this name, ".", and a UTC time stamp (and "-2", "-3"... within one second). None is deleted.
     static constexpr const char* kDamagedRecordKey = "dataCreatePlayerObscured.damaged";
 
     /// The stored record, or a new one when nothing is stored. A stored text that is not a JSON
-    /// object, or a value the store reports as damaged, is kept under kDamagedRecordKey with an
-    /// error line, and a new record is returned.
+    /// object, or a value the store reports as damaged, is kept aside with an error line, and a
+    /// new record is returned. While the store cannot be opened, or a damaged record could not
+    /// be kept aside yet, the record's key is not written (see SaveUserData).
     static DataCreatePlayer LoadDataCreatePlayer();
-    /// Writes the record's JSON text (the caller flushes the store).
-    static void SaveUserData(DataCreatePlayer& userData);
+    /// Writes the record's JSON text (the caller flushes the store). False, with an error line,
+    /// when the stored record must not be written over in this session.
+    static bool SaveUserData(DataCreatePlayer& userData);
+    /// The keys under which unreadable records were kept, oldest first.
+    static std::vector<std::string> KeptAsideRecordKeys();
 
     /// A record read member by member from JSON text: a member of the wrong kind or out of range
     /// keeps its default (one warning each, also added to `warnings`). Nothing when the text is

@@ -100,6 +100,11 @@ void EndGameWindow::OnEnable() {
     StopLevelLoops();
     StopSwing();
     timerID = TimeHelper::SetRepeatTimer(BoundAction::To(*this, [this] { Tick(); }), kTickSeconds);
+    // Offer the band under the pointer at once: a claim before the first tick never pays 0.
+    if (vel::GameObject* pointer = arrow.get()) {
+        bonusGold = BonusAt(WrapAngle(pointer->transform().localEulerAngles().z), bonusGold);
+        if (vel::Label* label = coinText.get()) label->text = std::to_string(bonusGold * kRewardUnit);
+    }
     UpdatePoint();
     RefreshVideoControls();
     if (vel::GameObject* c = card.get()) {

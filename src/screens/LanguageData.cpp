@@ -1,4 +1,5 @@
 #include "screens/LanguageData.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@ LanguageData LanguageData::Parse(std::string_view json, std::string_view source)
     const std::string where(source);
     nlohmann::json root;
     try {
+        vel::CheckJsonDepth(json);
         root = nlohmann::json::parse(json);
     } catch (const nlohmann::json::parse_error& e) {
         throw LanguageDataError(where + ": not JSON: " + e.what());

@@ -100,18 +100,53 @@ TEST_F(AdsManagerTest, DebugModeAndMissingVideos) {
     EXPECT_EQ(calls_, Names{"ad_rv_click:gameplay:hint"});
 }
 
-TEST_F(AdsManagerTest, AnOutcomeRunsOnTheFrameAfterItArrives) {
+TEST_F(AdsManagerTest, AnOutcomeRunsOnTheFrameAfterItArrivesAndOnlyOnce) {
     Start();
-    ads().finishAds = [this] { ran_.push_back("finish"); };
+    Video();
+    const AdsManager::AdsRequest request = ads().Pending(AdsType::Rewarded);
+    ASSERT_NE(request.id, 0u);
     int frame = engine().time().frameCount;
-    ads().AdCallBackSuccessHandle();
-    ads().AdCallBackSuccessHandle();  // a second outcome finds nothing to run
+    ads().AdCallBackSuccessHandle(request);
+    ads().AdSkipCallBackHandle(request);  // a second outcome of the same request finds nothing to run
     engine().Tick();
     EXPECT_EQ(ran_, Names{}) << "posted work waits for the frame loop";
     engine().RunFrames(2);
     EXPECT_EQ(ran_, Names{"finish"});
     EXPECT_LE(engine().time().frameCount - frame, 3);
-    EXPECT_FALSE(ads().finishAds);
+    EXPECT_EQ(ads().Pending(AdsType::Rewarded).id, 0u);
+    Run(kAd + kGrace + 0.2);  // the simulator's own outcome of that video comes too late
+    EXPECT_EQ(ran_, Names{"finish"});
+}
+
+// The claim of the end-of-level window pays, then moves on to a level that asks for an
+// interstitial straight away: the block is already on.
+TEST_F(AdsManagerTest, ASuccessActionThatAsksForAnInterstitialGetsNone) {
+    Start();
+    bool shown = true;
+    Names callsInside;
+    ads().ShowRewardVideo("end_game", "claim", [&] {
+        shown = ads().ShowInterstitialAds("gameplay", "complete");
+        callsInside = calls_;
+    }, nullptr, nullptr);
+    Run(kAd + 0.2);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(callsInside, Names{"ad_rv_click:end_game:claim"}) << "the blocked interstitial reports nothing";
+}
+
+// The taken action is free to make the next request of its kind: it must not be cleared with
+// the one that ran.
+TEST_F(AdsManagerTest, AnActionThatAsksForTheNextVideoGetsThatVideosOutcome) {
+    Start();
+    sim().ScriptRewarded({RewardedOutcome::Skip, RewardedOutcome::Complete});
+    ads().ShowRewardVideo("gameplay", "skip", nullptr, nullptr, [this] {
+        ran_.push_back("skipped");
+        Video("again");
+    });
+    Run(kAd + kGrace + 0.3);
+    ASSERT_EQ(ran_, Names{"skipped"});
+    Run(kAd + 0.3);
+    EXPECT_EQ(ran_, (Names{"skipped", "finish"}));
+    EXPECT_EQ(analytics_->numberAds(), 1);
 }
 
 TEST_F(AdsManagerTest, RateAppOpensTheStorePageOfThePackage) {

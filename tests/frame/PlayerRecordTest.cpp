@@ -136,12 +136,17 @@ TEST_F(Record, TextThatIsNotJsonIsKeptAsideAndANewRecordStarts) {
     vel::ProtectedPrefs::SetString(UtilityGame::kRecordKey, "{\"currentLevel\": 4,");
     DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
     EXPECT_EQ(r.currentLevel, 1);
-    EXPECT_EQ(vel::ProtectedPrefs::GetString(UtilityGame::kDamagedRecordKey), "{\"currentLevel\": 4,");
+    auto aside = UtilityGame::KeptAsideRecordKeys();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(vel::ProtectedPrefs::GetString(aside[0]), "{\"currentLevel\": 4,");
     EXPECT_EQ(Errors("could not be read"), 1u);
     // Found by the fuzzer: the JSON reader throws on a number too large for a double.
     vel::ProtectedPrefs::SetString(UtilityGame::kRecordKey, R"({"currentLevel": 4, "dailyTime": 1e400})");
     EXPECT_EQ(UtilityGame::LoadDataCreatePlayer().currentLevel, 1);
-    EXPECT_EQ(vel::ProtectedPrefs::GetString(UtilityGame::kDamagedRecordKey), R"({"currentLevel": 4, "dailyTime": 1e400})");
+    aside = UtilityGame::KeptAsideRecordKeys();
+    ASSERT_EQ(aside.size(), 2u) << "the second damage does not overwrite the first";
+    EXPECT_EQ(vel::ProtectedPrefs::GetString(aside[0]), "{\"currentLevel\": 4,");
+    EXPECT_EQ(vel::ProtectedPrefs::GetString(aside[1]), R"({"currentLevel": 4, "dailyTime": 1e400})");
     EXPECT_EQ(Errors("could not be read"), 2u);
 }
 
@@ -160,8 +165,10 @@ TEST(PlayerRecord, UndecipherableValueIsKeptAside) {
     vel::Engine engine(On(dir));
     DataCreatePlayer r = UtilityGame::LoadDataCreatePlayer();
     EXPECT_EQ(r.currentLevel, 1);
-    EXPECT_FALSE(vel::ProtectedPrefs::GetString(UtilityGame::kDamagedRecordKey).empty());
-    EXPECT_GE(log.Count(vel::LogLevel::Error, "kept it under"), 1u);
+    auto aside = UtilityGame::KeptAsideRecordKeys();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_FALSE(vel::ProtectedPrefs::GetString(aside[0]).empty());
+    EXPECT_GE(log.Count(vel::LogLevel::Error, "record is kept under"), 1u);
     fs::remove_all(dir);
 }
 

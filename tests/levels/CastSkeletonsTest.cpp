@@ -32,6 +32,9 @@ struct Figure {
 
 const std::vector<Figure> kCast = {
     {"Boys", {"boyNgheo", "boyGiau"}, {"Walk", "Idle", "Sad", "Walk_Hold_Hand", "Standing_Smile_Talking"}},
+    {"Friend", {}, {"Idle", "Talk"}},
+    {"StreetMan", {}, {"Idle", "Run"}},
+    {"BarkingDog", {}, {"Bark"}},
 };
 
 /// A posed skeleton `time` seconds into `animation` ("" for the setup pose), in `look`.
@@ -126,6 +129,35 @@ TEST(CastSkeletons, AnimationsMoveThePartsTheirNamesPromise) {
         {"Boys Standing_Smile_Talking: and smiles", SlotShows(boys, "Standing_Smile_Talking", "mouth", 0.25f) == "grin"},
         {"Boys Standing_Smile_Talking: a hand gestures",
          BoneAt(boys, "Standing_Smile_Talking", "handR", 0.5f).y > BoneAt(boys, "", "handR", 0).y + 0.4f},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
+}
+
+TEST(CastSkeletons, TheFriendTheManAndTheDogMoveAsNamed) {
+    const std::string man = "StreetMan", dog = "BarkingDog", friendGirl = "Friend";
+    struct Case {
+        const char* what;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"StreetMan Run: the feet are far apart mid-stride",
+         std::fabs(BoneAt(man, "Run", "footL", 0.15f).x - BoneAt(man, "Run", "footR", 0.15f).x) > 0.6f},
+        {"StreetMan Run: his sneakers are seen from the side", SlotShows(man, "Run", "shoeL", 0.1f) == "shoeSide"},
+        {"StreetMan Run: he leans forward", BoneAt(man, "Run", "head", 0.1f).x > BoneAt(man, "", "head", 0).x + 0.1f},
+        {"StreetMan Idle: he laughs, then stops", SlotShows(man, "Idle", "mouth", 0.5f) == "laugh" &&
+                                                      SlotShows(man, "Idle", "mouth", 1.8f) == "mouth"},
+        {"StreetMan Idle: standing, his feet stay put",
+         Vector2::Distance(BoneAt(man, "Idle", "footL", 1.0f), BoneAt(man, "", "footL", 0)) < 0.05f},
+        {"BarkingDog Bark: a bark comes out of the open jaw", SlotShows(dog, "Bark", "bark", 0.1f) == "bark" &&
+                                                                  SlotShows(dog, "Bark", "bark", 0.24f).empty()},
+        {"BarkingDog Bark: the jaw drops open",
+         Pose(dog, "Bark", 0.08f)->FindBone("jaw")->WorldRotation() < Pose(dog, "", 0)->FindBone("jaw")->WorldRotation() - 15},
+        {"BarkingDog Bark: it hops", BoneAt(dog, "Bark", "body", 0.12f).y > BoneAt(dog, "", "body", 0).y + 0.05f},
+        {"BarkingDog Bark: the legs paddle",
+         std::fabs(BoneAt(dog, "Bark", "legFront", 0.12f).x - BoneAt(dog, "Bark", "legFront", 0.37f).x) < 0.2f},
+        {"Friend Idle: she breathes, no more",
+         Vector2::Distance(BoneAt(friendGirl, "Idle", "handR", 0.6f), BoneAt(friendGirl, "", "handR", 0)) < 0.1f},
+        {"Friend Talk: her mouth talks", SlotShows(friendGirl, "Talk", "mouth", 0.0f) == "talk"},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
 }

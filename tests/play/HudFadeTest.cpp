@@ -82,7 +82,7 @@ TEST_F(HudFadeTest, TheOverlayTakesThePointerWhileItShows) {
     hud().FadeScreen(nullptr, nullptr);
     Run(0.2);
     Tap("Video");  // under the overlay: no click, no video
-    Run(kAd + kLate + 0.5);
+    Run(kVideo);
     EXPECT_EQ(Coins(), coins);
     EXPECT_TRUE(Events("button_click_shop_watch_ads_button").empty());
 }

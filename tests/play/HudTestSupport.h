@@ -18,9 +18,12 @@ namespace play_test {
 
 class HudTest : public PlayTest {
 protected:
-    static constexpr double kLoad = 0.2, kAd = 0.5, kLate = 0.2;
+    static constexpr double kLoad = 0.2, kAd = 0.5, kLate = 0.2, kGrace = 0.3;
+    /// Long enough for any outcome of a video started now to have reached the game.
+    static constexpr double kVideo = kAd + kLate + kGrace + 0.3;
 
     HudTest() {
+        vel::Settings::Current().Set("adRewardGraceSeconds", kGrace);
         vel::AdSimulatorOptions options = sim().Options();
         options.loadDelaySeconds = kLoad;
         options.adSeconds = kAd;
@@ -78,6 +81,19 @@ protected:
         if (have < coins) wallet.AddResource(TypeResources::Resources, gold, coins - have, "test", false, true);
         if (have > coins) wallet.SubResource(TypeResources::Resources, gold, have - coins, "test", "", true);
     }
+
+    /// A clip of this name is sounding in any category (the button click is an interface sound).
+    static bool SoundingAnywhere(std::string_view clipName) {
+        using Korvel::Sound::SoundManager;
+        for (auto* map : {&SoundManager::soundsAudio(), &SoundManager::UISoundsAudio(), &SoundManager::musicAudio()})
+            for (const auto& [id, audio] : *map)
+                if (audio->Clip && audio->Clip->name() == clipName && audio->AudioSource() &&
+                    audio->AudioSource()->isPlaying())
+                    return true;
+        return false;
+    }
+    bool Shown(const std::string& hudPath) { return Part(hudPath).activeInHierarchy(); }
+    std::string HintText() { return hud().textHint->text; }
 
     std::string Shot(const std::string& name) {
         std::string path = vel::test::OutputPath(name).string();

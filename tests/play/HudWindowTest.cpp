@@ -2,10 +2,13 @@
 // loss and its retry, and the window moving the game on once per showing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "play/HudTestSupport.h"
+#include "platform/scene/AudioSystem.h"
+#include "util/TimeHelper.h"
 
 namespace play_test {
 namespace {
@@ -76,7 +79,7 @@ TEST_F(HudWindowTest, AVideoClaimPaysTheBandsCoinsAsTheRewardArrivesAndNothingOn
     ASSERT_TRUE(WindowShown());
     sim().ScriptRewarded({vel::RewardedOutcome::Complete});
     Tap(WindowPart("Card/ButtonNext/Claim"));
-    Run(kAd + kLate + 0.3);
+    Run(kVideo);
     std::int64_t paid = Coins();
     EXPECT_TRUE(paid == 100 || paid == 150 || paid == 200) << paid;
     EXPECT_EQ(paid, window().bonusGold * 50) << "the band under the pointer when the reward came";
@@ -115,6 +118,107 @@ TEST_F(HudWindowTest, ALossShowsTheLoseWindowAndItsRetryPaysFiftyBeforeTheLevelR
     EXPECT_LT(paid, again);
     EXPECT_EQ(record().currentLevel, 1);
     EXPECT_EQ(Errors(), 0u);
+}
+
+
+TEST_F(HudWindowTest, ClaimThenNoThanksBeforeTheVideoEndsMovesOnOnce) {
+    Open();
+    // A paid video first: for 10 s the no-thanks interstitial is refused and leaves the claim's
+    // outcome pending.
+    sim().ScriptRewarded({vel::RewardedOutcome::Complete, vel::RewardedOutcome::Complete});
+    hud().GetReward();
+    Run(kVideo + kLoad);
+    ASSERT_EQ(Coins(), 50);
+    Win();
+    ASSERT_TRUE(WindowShown());
+    window().Claim();
+    window().Close();  // before the video's outcome
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(record().currentLevel, 2);
+    Run(kVideo);
+    EXPECT_EQ(Coins(), 100) << "the claim's later reward pays nothing";
+    EXPECT_EQ(record().currentLevel, 2) << "and moves nothing on";
+    auto cycle = Cycle();
+    EXPECT_EQ(std::count(cycle.begin(), cycle.end(), "level_start:02/00"), 1);
+    window().Claim();
+    window().ReStart();
+    EXPECT_EQ(Coins(), 100) << "taps of a showing that moved on do nothing";
+}
+
+TEST_F(HudWindowTest, ThePointerOffersTheBandUnderItAtInclusiveBounds) {
+    Open();
+    const std::pair<float, const char*> angles[] = {
+        {0, "200"}, {6, "200"}, {6.5f, "150"}, {12, "150"}, {-12, "150"}, {18, "150"},
+        {30, "100"}, {-30, "100"}, {354, "200"}, {-342, "150"},
+    };
+    vel::Transform& arrow = window().arrow->transform();
+    for (const auto& [angle, offered] : angles) {
+        SCOPED_TRACE(angle);
+        window().gameObject().SetActive(false);
+        arrow.set_localEulerAngles({0, 0, angle});
+        window().gameObject().SetActive(true);
+        Run(1.0 / 60);  // one tick
+        EXPECT_EQ(window().coinText->text, offered);
+    }
+}
+
+TEST_F(HudWindowTest, ThePointerSweepsOneDegreeATickAndTurnsAtThirtyDegrees) {
+    Open();
+    window().arrow->transform().set_localEulerAngles({0, 0, 0});
+    window().gameObject().SetActive(true);
+    Run(0.5);  // 25 ticks of 0.02 s, towards positive angles first
+    EXPECT_NEAR(EndGameWindow::WrapAngle(window().arrow->transform().localEulerAngles().z), 25, 1);
+    float low = 0, high = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        Run(1.0 / 60);
+        float angle = EndGameWindow::WrapAngle(window().arrow->transform().localEulerAngles().z);
+        low = std::min(low, angle);
+        high = std::max(high, angle);
+    }
+    EXPECT_FLOAT_EQ(high, 30);
+    EXPECT_FLOAT_EQ(low, -30);
+}
+
+TEST_F(HudWindowTest, EachShowingHasOneTimerKilledWhenHiddenOrWhenAClaimPays) {
+    Open();
+    const std::size_t before = TimeHelper::Count();
+    for (int showing = 0; showing < 2; ++showing) {
+        window().gameObject().SetActive(true);
+        EXPECT_EQ(TimeHelper::Count(), before + 1);
+        window().gameObject().SetActive(false);
+        Run(0.1);
+        EXPECT_EQ(TimeHelper::Count(), before);
+        EXPECT_EQ(window().timerID, -1);
+    }
+    Win();
+    ASSERT_EQ(TimeHelper::Count(), before + 1);
+    sim().ScriptRewarded({vel::RewardedOutcome::Complete});
+    window().Claim();
+    Run(kVideo);
+    EXPECT_EQ(TimeHelper::Count(), before);
+}
+
+TEST_F(HudWindowTest, OpeningTheWindowEndsTheLevelsLoopsAndTheClapStillSounds) {
+    Open();
+    auto loop = vel::Resources::Load<vel::AudioClip>("Sounds/DemoBreeze");
+    ASSERT_NE(loop, nullptr);
+    Korvel::Sound::SoundManager::PlaySound(loop, true);
+    Run(0.1);
+    ASSERT_TRUE(Sounding("DemoBreeze"));
+    levels().ShowResult(nullptr, Result::True);
+    Run(0.1);
+    EXPECT_TRUE(WindowShown());
+    EXPECT_TRUE(Sounding("HandClap"));
+    Run(0.5);
+    EXPECT_FALSE(Sounding("DemoBreeze"));
+}
+
+TEST_F(HudWindowTest, AClaimInTheFrameTheWindowOpensPaysTheBandUnderThePointer) {
+    Open();
+    GameManager::Instance()->SetCheat();  // debug mode: the video pays at once
+    levels().ShowResult(nullptr, Result::True);
+    window().Claim();
+    EXPECT_EQ(Coins(), 200);
 }
 
 }  // namespace

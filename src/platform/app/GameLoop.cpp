@@ -38,14 +38,6 @@ bool HasDisplay() {
     return false;
 }
 
-// $XDG_DATA_HOME/velmora, else ~/.local/share/velmora; empty (a temporary folder) without either.
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "velmora";
-    return {};
-}
-
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
         char* end = nullptr;
@@ -296,6 +288,13 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         }
     }
     return o;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora";
+    return {};
 }
 
 int RunGame(const std::vector<std::string>& args, const GameHooks& hooks) {

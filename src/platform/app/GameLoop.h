@@ -1,6 +1,7 @@
 #pragma once
 // The velmora executable's run: flags, the engine, the window or headless back ends, the frame
 // loop and the final screenshot. main() is one call to RunGame.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ inline constexpr int kHeadlessDefaultFrames = 30;
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string& error,
                                             const GameHooks& hooks = {});
 std::string GameUsage();
+/// $XDG_DATA_HOME/velmora, else ~/.local/share/velmora; empty (a temporary folder) without either.
+std::filesystem::path DefaultDataDir();
 
 /// Runs the game; returns the process exit code (0, 1 when something failed, 2 for bad flags).
 int RunGame(int argc, char** argv, const GameHooks& hooks = {});

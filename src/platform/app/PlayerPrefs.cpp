@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -15,7 +16,11 @@ struct PlayerPrefsState {
 PrefStore& PlayerPrefs::Store() {
     Engine& engine = Engine::Current();
     auto& state = engine.Static<PlayerPrefsState>();
-    if (!state.store) state.store = std::make_unique<PrefStore>(engine.dataDir());
+    if (!state.store) {
+        PrefStoreOptions options;
+        options.busyTimeoutSeconds = Settings::Current().GetDouble("prefsBusyTimeoutSeconds");
+        state.store = std::make_unique<PrefStore>(engine.dataDir(), options);
+    }
     return *state.store;
 }
 

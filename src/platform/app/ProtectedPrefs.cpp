@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 
 namespace vel {
@@ -14,7 +15,11 @@ struct ProtectedPrefsState {
 ProtectedPrefStore& ProtectedPrefs::Store() {
     Engine& engine = Engine::Current();
     auto& state = engine.Static<ProtectedPrefsState>();
-    if (!state.store) state.store = std::make_unique<ProtectedPrefStore>(engine.dataDir());
+    if (!state.store) {
+        ProtectedPrefStoreOptions options;
+        options.busyTimeoutSeconds = Settings::Current().GetDouble("prefsBusyTimeoutSeconds");
+        state.store = std::make_unique<ProtectedPrefStore>(engine.dataDir(), options);
+    }
     return *state.store;
 }
 

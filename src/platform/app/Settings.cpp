@@ -1,4 +1,5 @@
 #include "platform/app/Settings.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -63,7 +64,7 @@ std::string Problem(const SettingRule& rule, const json& value) {
         fits = v >= rule.min && v <= rule.max;
     }
     if (fits) return {};
-    return fmt::format("\"{}\" must be {}{}, not {}", rule.key, KindName(rule.kind), RangeText(rule), value.dump());
+    return fmt::format("\"{}\" must be {}{}, not {}", rule.key, KindName(rule.kind), RangeText(rule), JsonQuote(value));
 }
 
 /// An environment text read as a value of the key's kind; nothing when it cannot be.
@@ -119,6 +120,8 @@ const std::vector<SettingRule>& Settings::Known() {
          "the two addresses whose \"date\" response header gives the network time, tried in order"},
         {"httpTimeoutSeconds", SettingKind::Double, 5.0, 0.05, 600,
          "how long an HTTP request may take in all before it fails"},
+        {"prefsBusyTimeoutSeconds", SettingKind::Double, 5.0, 0, 60,
+         "how long opening or saving a preference store waits for another program that holds its file"},
         {"httpsOnly", SettingKind::Bool, true, 0, 0,
          "refuse plain http, except to this machine (127.0.0.0/8, ::1, localhost)"},
         {"adAppKey", SettingKind::String, "", 0, 0, "the ad-mediation SDK's application key"},
@@ -188,6 +191,7 @@ Settings Settings::Load(const std::filesystem::path& file, const Environment& en
     std::string text{std::istreambuf_iterator<char>(in), {}};
     json root;
     try {
+        vel::CheckJsonDepth(text);
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         throw SettingsError(fmt::format("{}:{}: not valid JSON ({})", file.string(), LineOf(text, e.byte > 0 ? e.byte - 1 : 0), e.what()));

@@ -1,4 +1,5 @@
 #include "platform/assets/FieldJson.h"
+#include "platform/assets/JsonLimits.h"
 
 #include "platform/render/ColorJson.h"
 
@@ -24,7 +25,7 @@ template <class... F> Overload(F...) -> Overload<F...>;
 [[noreturn]] void Fail(const std::string& path, const std::string& what) { throw FieldError(path, what); }
 
 [[noreturn]] void WrongKind(const std::string& path, std::string_view expected, const json& value) {
-    Fail(path, fmt::format("expected {}, found {} {}", expected, value.type_name(), value.dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 40)));
+    Fail(path, fmt::format("expected {}, found {} {}", expected, value.type_name(), vel::JsonQuote(value)));
 }
 
 /// Runs one member's read; in lenient mode a failure becomes a warning and the member stays as it was.

@@ -1,4 +1,5 @@
 #include "platform/assets/JsonRecord.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +20,7 @@ bool JsonRecord::Read(const nlohmann::json& json, const std::function<void(Field
 
 std::optional<nlohmann::json> JsonRecord::Parse(std::string_view text, std::vector<std::string>* warnings) {
     try {
+        CheckJsonDepth(text);
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
         if (warnings) warnings->push_back(fmt::format("not valid JSON: {}", e.what()));

@@ -1,4 +1,5 @@
 #include "platform/assets/Template.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <map>
 #include <stdexcept>
@@ -349,6 +350,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string ass
     t->assetPath = std::move(assetPath);
     t->file = std::move(file);
     try {
+        CheckJsonDepth(text);
         t->root = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/false);
     } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
         Log::Errorf("{}: not valid JSON: {}", t->Source(), e.what());

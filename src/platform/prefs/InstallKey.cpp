@@ -88,23 +88,55 @@ InstallKey InstallKey::LoadOrCreate(const std::string& path, bool valuesExist) {
                 Log::Errorf("prefs: key file {} is missing: the protected values already stored can no longer be "
                             "read; they are kept, and a new key is made for new values", path);
             break;
-        case KeyFile::Damaged: {
-            // Keep the old file for whoever wants to look at it; values under it stay unreadable.
-            std::string aside = path + ".damaged";
-            if (std::rename(path.c_str(), aside.c_str()) != 0) {
-                Log::Errorf("prefs: cannot move damaged key file {} aside: {}", path, SystemError());
+        case KeyFile::Damaged:
+            if (!key.MoveDamagedAside()) {
+                randombytes_buf(key.key_.data(), key.key_.size());
                 return key;  // not persisted: saves will refuse rather than seal with a lost key
             }
-            Log::Errorf("prefs: damaged key file moved to {}; a new key is made", aside);
             break;
-        }
     }
     key.persisted_ = key.Create();
     return key;
 }
 
+bool InstallKey::MoveDamagedAside() {
+    // Keep the old file for whoever wants to look at it; values under it stay unreadable.
+    std::string aside = path_ + ".damaged";
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        Log::Errorf("prefs: cannot move damaged key file {} aside: {}", path_, SystemError());
+        return false;
+    }
+    Log::Errorf("prefs: damaged key file moved to {}; a new key is made", aside);
+    return true;
+}
+
 bool InstallKey::Create() {
     randombytes_buf(key_.data(), key_.size());
+    return WriteFile(true);
+}
+
+bool InstallKey::Persist() {
+    if (persisted_) return true;
+    std::array<std::uint8_t, kKeyBytes> onDisk{};
+    switch (ReadKeyFile(path_, onDisk.data())) {
+        case KeyFile::Read:
+            persisted_ = sodium_memcmp(onDisk.data(), key_.data(), kKeyBytes) == 0;
+            sodium_memzero(onDisk.data(), onDisk.size());
+            if (!persisted_)
+                Log::Errorf("prefs: key file {} appeared with another key; values sealed since start-up cannot be kept",
+                            path_);
+            return persisted_;
+        case KeyFile::Damaged:
+            if (!MoveDamagedAside()) return false;
+            break;
+        case KeyFile::Missing: break;
+    }
+    persisted_ = WriteFile(false);
+    if (persisted_) Log::Infof("prefs: key file {} written; saves can go on", path_);
+    return persisted_;
+}
+
+bool InstallKey::WriteFile(bool mayAdopt) {
     // Written under another name and linked in, so the key file is never seen half-written and
     // a key made at the same moment by another process is never replaced.
     std::string temp = path_ + ".new";
@@ -125,7 +157,14 @@ bool InstallKey::Create() {
     int linked = ::link(temp.c_str(), path_.c_str());
     int linkErrno = errno;
     ::unlink(temp.c_str());
-    if (linked != 0 && linkErrno == EEXIST) return ReadKeyFile(path_, key_.data()) == KeyFile::Read;
+    if (linked != 0 && linkErrno == EEXIST) {
+        // Another process made one at the same moment: use it, before anything is sealed with ours.
+        if (!mayAdopt) {
+            Log::Errorf("prefs: key file {} appeared with another key; values sealed since start-up cannot be kept", path_);
+            return false;
+        }
+        return ReadKeyFile(path_, key_.data()) == KeyFile::Read;
+    }
     if (linked != 0) {
         errno = linkErrno;
         Log::Errorf("prefs: cannot create key file {}: {}", path_, SystemError());

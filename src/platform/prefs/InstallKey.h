@@ -27,6 +27,9 @@ public:
 
     /// False when the key could not be written to its file: values sealed with it would be lost.
     bool IsPersisted() const { return persisted_; }
+    /// Writes this key to its file if it is not there yet (a full disk at the first start), so
+    /// that values sealed with it meanwhile stay readable. True when the file holds this key.
+    bool Persist();
     const std::string& Path() const { return path_; }
 
     /// Enciphers and authenticates `plain`, binding `name` in as additional data.
@@ -37,8 +40,10 @@ public:
 
 private:
     InstallKey(std::string path) : path_(std::move(path)) {}
-    bool Read();
     bool Create();
+    /// `mayAdopt`: nothing is sealed yet, so a key another process wrote meanwhile can be used.
+    bool WriteFile(bool mayAdopt);
+    bool MoveDamagedAside();
 
     std::string path_;
     std::array<std::uint8_t, kKeyBytes> key_{};

@@ -16,7 +16,8 @@ std::string PrefFilePath(const std::filesystem::path& dataFolder, const std::str
 }
 
 PrefStore::PrefStore(const std::filesystem::path& dataFolder, PrefStoreOptions options)
-    : table_(std::make_unique<PrefTable>(PrefFilePath(dataFolder, options.fileName), options.maxPages)) {}
+    : table_(std::make_unique<PrefTable>(PrefFilePath(dataFolder, options.fileName),
+                                         PrefTableOptions{options.maxPages, options.busyTimeoutSeconds})) {}
 
 PrefStore::~PrefStore() = default;
 

@@ -14,6 +14,8 @@ struct PrefStoreOptions {
     std::string fileName = "prefs.sqlite";
     /// Caps the file's size in SQLite pages (0: no cap); a save that needs more fails as on a full disk.
     std::int64_t maxPages = 0;
+    /// How long opening and saving wait for another program holding the file.
+    double busyTimeoutSeconds = 5;
 };
 
 /// Used from the main thread. Each key holds one value of one kind: a Get of another kind than
@@ -22,7 +24,8 @@ struct PrefStoreOptions {
 class PrefStore {
 public:
     /// Opens `<dataFolder>/<fileName>`, creating the folder and the file when needed. A file that
-    /// cannot be opened is logged; the store then keeps values for this run and every save fails.
+    /// cannot be opened is logged; the store then keeps values for this run and each save tries to
+    /// open it again. A damaged file is moved aside (see PrefTable) and a new one started.
     explicit PrefStore(const std::filesystem::path& dataFolder, PrefStoreOptions options = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;

@@ -1,6 +1,13 @@
 #include "platform/prefs/PrefTable.h"
 
 #include <sqlite3.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/Log.h"
 
@@ -21,7 +28,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-std::optional<PrefCell> ReadCell(sqlite3_stmt* stmt, int column) {
+PrefCell ReadCell(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER: return PrefCell{static_cast<std::int64_t>(sqlite3_column_int64(stmt, column))};
         case SQLITE_FLOAT: return PrefCell{sqlite3_column_double(stmt, column)};
@@ -33,7 +40,7 @@ std::optional<PrefCell> ReadCell(sqlite3_stmt* stmt, int column) {
             auto data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
             return PrefCell{PrefBytes(data, data + sqlite3_column_bytes(stmt, column))};
         }
-        default: return std::nullopt;
+        default: return PrefCell{};  // NULL
     }
 }
 
@@ -41,6 +48,7 @@ int BindCell(sqlite3_stmt* stmt, int index, const PrefCell& cell) {
     struct Binder {
         sqlite3_stmt* stmt;
         int index;
+        int operator()(std::monostate) const { return sqlite3_bind_null(stmt, index); }
         int operator()(const std::string& s) const {
             return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
@@ -55,48 +63,127 @@ int BindCell(sqlite3_stmt* stmt, int index, const PrefCell& cell) {
     return std::visit(Binder{stmt, index}, cell);
 }
 
+// A store that says "not a database" or "corrupt" is damaged; anything else may pass (a lock
+// held past the time-out, a full disk, a permission).
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
 }  // namespace
 
-PrefTable::PrefTable(std::string path, std::int64_t maxPages) : path_(std::move(path)) {
-    if (Open(maxPages)) {
-        Load();
-        return;
-    }
-    Fail("opening");
-    sqlite3_close(db_);  // harmless on null
+PrefTable::PrefTable(std::string path, PrefTableOptions options) : path_(std::move(path)), options_(options) {
+    TryOpen();
+}
+
+PrefTable::~PrefTable() { Close(); }
+
+void PrefTable::Close() {
+    if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
 
-PrefTable::~PrefTable() {
-    if (db_) sqlite3_close(db_);
+bool PrefTable::TryOpen() {
+    if (db_) return true;
+    return Open() == OpenResult::Open;
 }
 
-bool PrefTable::Open(std::int64_t maxPages) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
+PrefTable::OpenResult PrefTable::Open() {
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path_, error);
+    OpenResult result = OpenOnce(existed);
+    if (result == OpenResult::Damaged) {
+        Close();
+        MoveAside();
+        result = damagedAside_.empty() ? OpenResult::Unavailable : OpenOnce(false);
+    }
+    if (result != OpenResult::Open) {
+        Fail("opening");
+        Close();
+        saved_.clear();
+        // An empty file this attempt made holds nothing; left behind it would read as damaged.
+        if (!existed && std::filesystem::file_size(path_, error) == 0 && !error) std::filesystem::remove(path_, error);
+    }
+    return result;
+}
+
+PrefTable::OpenResult PrefTable::OpenOnce(bool existed) {
+    saved_.clear();
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(std::lround(options_.busyTimeoutSeconds * 1000)));
+    auto failed = [this] { return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unavailable; };
     // A save that returned true must survive a power cut: full sync on every commit.
-    if (!Exec("PRAGMA synchronous=FULL")) return false;
-    if (maxPages > 0) {
-        std::string limit = "PRAGMA max_page_count=" + std::to_string(maxPages);
-        if (!Exec(limit.c_str())) return false;
+    if (!Exec("PRAGMA synchronous=FULL")) return failed();
+    if (options_.maxPages > 0) {
+        std::string limit = "PRAGMA max_page_count=" + std::to_string(options_.maxPages);
+        if (!Exec(limit.c_str())) return failed();
+    }
+    if (existed) {
+        // A file of ours always has the table: one without it was cut or replaced.
+        Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (!tables) return failed();
+        int step = sqlite3_step(tables.get());
+        if (step != SQLITE_ROW) return failed();
+        if (sqlite3_column_int(tables.get(), 0) == 0) {
+            Log::Errorf("prefs: {} exists but holds no preference table", path_);
+            return OpenResult::Damaged;
+        }
     }
     // No declared type on `value`: SQLite keeps each value in the type it was written with.
-    return Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
+        return failed();
+    return Load();
 }
 
-void PrefTable::Load() {
+PrefTable::OpenResult PrefTable::Load() {
     Statement select(db_, "SELECT key, value FROM prefs");
-    if (!select) {
-        Fail("reading");
-        return;
-    }
+    if (!select) return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         auto key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        if (auto cell = ReadCell(select.get(), 1)) saved_.emplace(key, std::move(*cell));
+        saved_.emplace(key ? key : "", ReadCell(select.get(), 1));
     }
-    if (rc != SQLITE_DONE) Fail("reading");
+    if (rc == SQLITE_DONE) return OpenResult::Open;
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+}
+
+void PrefTable::MoveAside() {
+    // Every damaged copy is kept: a later damage gets a name of its own.
+    std::string base = path_ + ".damaged-" + UtcStamp(), aside = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n) aside = base + "-" + std::to_string(n);
+    std::filesystem::rename(path_, aside, error);
+    if (error) {
+        Log::Errorf("prefs: {} is damaged and could not be moved aside ({}); it is left as it is and not written",
+                    path_, error.message());
+        return;
+    }
+    // A journal beside it belongs to the damaged file, never to the new one.
+    std::filesystem::rename(path_ + "-journal", aside + "-journal", error);
+    damagedAside_ = aside;
+    Log::Errorf("prefs: {} is damaged; it is kept as {} and a new store is started", path_, aside);
+}
+
+std::vector<std::string> PrefTable::Keys() const {
+    std::vector<std::string> keys;
+    if (!clearPending_)
+        for (const auto& [key, value] : saved_)
+            if (!pending_.count(key)) keys.push_back(key);
+    for (const auto& [key, value] : pending_)
+        if (value) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 const PrefCell* PrefTable::Find(const std::string& key) const {
@@ -140,7 +227,7 @@ bool PrefTable::SaveOne(const std::string& key) {
 }
 
 bool PrefTable::Commit(const Changes& changes, bool clearFirst) {
-    if (!db_) {
+    if (!TryOpen()) {
         Log::Errorf("prefs: cannot save {}: the store could not be opened", path_);
         return false;
     }

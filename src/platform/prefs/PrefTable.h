@@ -16,20 +16,40 @@ namespace vel {
 using PrefBytes = std::vector<std::uint8_t>;
 
 /// One stored value, kept in the SQLite column type that matches it (text, integer, real, blob),
-/// so that a developer can read the plain store with `sqlite3`.
-using PrefCell = std::variant<std::string, std::int64_t, double, PrefBytes>;
+/// so that a developer can read the plain store with `sqlite3`. `monostate` is a NULL that some
+/// other program wrote: present, but no value.
+using PrefCell = std::variant<std::monostate, std::string, std::int64_t, double, PrefBytes>;
+
+struct PrefTableOptions {
+    /// > 0 caps the file's size in SQLite pages; a save that needs more fails as on a full disk.
+    std::int64_t maxPages = 0;
+    /// How long opening and saving wait for another program holding the file.
+    double busyTimeoutSeconds = 5;
+};
 
 class PrefTable {
 public:
-    /// Opens (or creates) the file; an unreadable file is logged and leaves the table empty, with
-    /// every save failing, so the game runs on without it. `maxPages` > 0 caps the file's size.
-    explicit PrefTable(std::string path, std::int64_t maxPages = 0);
+    /// Opens (or creates) the file. A file that cannot be opened now (locked past the busy
+    /// time-out, no permission, full disk) is logged and leaves the table unreadable: every save
+    /// first tries to open it again. A file that exists but holds no readable table (cut to
+    /// nothing, not a store, damaged) is never written over: it is moved aside under a name with
+    /// a time stamp, logged, and a new file is started.
+    explicit PrefTable(std::string path, PrefTableOptions options = {});
     ~PrefTable();
     PrefTable(const PrefTable&) = delete;
     PrefTable& operator=(const PrefTable&) = delete;
 
     const std::string& Path() const { return path_; }
     bool IsOpen() const { return db_ != nullptr; }
+    /// Opens the file if it could not be opened before; true when it is open. Values set while it
+    /// was closed stay pending over the values read now.
+    bool TryOpen();
+    /// Where a damaged file found at open was moved; empty when none was.
+    const std::string& DamagedFileAside() const { return damagedAside_; }
+    /// Every key as this process sees it, in order.
+    std::vector<std::string> Keys() const;
+    /// The values in the file as last read or saved.
+    const std::map<std::string, PrefCell>& Saved() const { return saved_; }
 
     /// The value as this process sees it: saved, or set and not yet saved. Null when absent.
     const PrefCell* Find(const std::string& key) const;
@@ -49,14 +69,20 @@ public:
 
 private:
     using Changes = std::map<std::string, std::optional<PrefCell>>;  // nullopt: delete
-    bool Open(std::int64_t maxPages);
-    void Load();
+    enum class OpenResult { Open, Unavailable, Damaged };
+    OpenResult Open();
+    OpenResult OpenOnce(bool existed);
+    OpenResult Load();
+    void Close();
+    void MoveAside();
     bool Commit(const Changes& changes, bool clearFirst);
     bool Exec(const char* sql);
     bool WriteChange(const std::string& key, const std::optional<PrefCell>& value);
     void Fail(const char* what);
 
     std::string path_;
+    PrefTableOptions options_;
+    std::string damagedAside_;
     sqlite3* db_ = nullptr;
     std::map<std::string, PrefCell> saved_;
     Changes pending_;

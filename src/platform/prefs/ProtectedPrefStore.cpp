@@ -23,6 +23,7 @@ std::uint32_t FromFourBytes(const PrefBytes& plain) {
 // The stored bytes of a value that was never enciphered (written by another tool).
 PrefBytes BytesOf(const PrefCell& cell) {
     struct Visitor {
+        PrefBytes operator()(std::monostate) const { return {}; }
         PrefBytes operator()(const std::string& s) const { return {s.begin(), s.end()}; }
         PrefBytes operator()(std::int64_t v) const { return (*this)(std::to_string(v)); }
         PrefBytes operator()(double v) const { return (*this)(fmt::format("{}", v)); }
@@ -34,7 +35,8 @@ PrefBytes BytesOf(const PrefCell& cell) {
 }  // namespace
 
 ProtectedPrefStore::ProtectedPrefStore(const std::filesystem::path& dataFolder, ProtectedPrefStoreOptions options)
-    : table_(std::make_unique<PrefTable>(PrefFilePath(dataFolder, options.fileName), options.maxPages)),
+    : table_(std::make_unique<PrefTable>(PrefFilePath(dataFolder, options.fileName),
+                                         PrefTableOptions{options.maxPages, options.busyTimeoutSeconds})),
       key_(std::make_unique<InstallKey>(
           InstallKey::LoadOrCreate((dataFolder / options.keyFileName).string(), table_->SavedCount() > 0))) {}
 
@@ -43,15 +45,26 @@ ProtectedPrefStore::~ProtectedPrefStore() = default;
 template <class T>
 ProtectedRead<T> ProtectedPrefStore::Read(const std::string& key, Kind kind) const {
     ProtectedRead<T> read;
+    if (!table_->IsOpen()) {
+        read.status = ProtectedStatus::Unavailable;
+        return read;
+    }
     const PrefCell* cell = table_->Find(key);
-    if (!cell) return read;
-    auto damaged = [&](const char* why) {
+    auto damaged = [&](const std::string& why) {
         Log::Errorf("prefs: protected value \"{}\" in {} is damaged ({}); it is kept as stored", key,
                     table_->Path(), why);
         read.status = ProtectedStatus::Damaged;
-        read.storedBytes = BytesOf(*cell);
+        if (cell) read.storedBytes = BytesOf(*cell);
         return read;
     };
+    if (!cell) {
+        std::string foundUnder;
+        if ((cell = FindRenamed(key, &foundUnder))) return damaged("found under the changed name \"" + foundUnder + "\"");
+        if (!table_->DamagedFileAside().empty())
+            return damaged("the store's file was damaged and is kept as " + table_->DamagedFileAside());
+        return read;
+    }
+    if (std::holds_alternative<std::monostate>(*cell)) return damaged("stored as NULL");
     auto sealed = std::get_if<PrefBytes>(cell);
     if (!sealed) return damaged("not enciphered");
     auto plain = key_->Open(key, *sealed);
@@ -66,6 +79,20 @@ ProtectedRead<T> ProtectedPrefStore::Read(const std::string& key, Kind kind) con
     }
     read.status = ProtectedStatus::Value;
     return read;
+}
+
+const PrefCell* ProtectedPrefStore::FindRenamed(const std::string& key, std::string* foundUnder) const {
+    // Only rows that do not authenticate under their own name are looked at, so a value is never
+    // claimed by two keys.
+    for (const auto& [name, cell] : table_->Saved()) {
+        auto sealed = std::get_if<PrefBytes>(&cell);
+        if (name == key || !sealed || !table_->Find(name) || key_->Open(name, *sealed)) continue;
+        if (key_->Open(key, *sealed)) {
+            *foundUnder = name;
+            return &cell;
+        }
+    }
+    return nullptr;
 }
 
 ProtectedRead<std::string> ProtectedPrefStore::ReadString(const std::string& key) const {
@@ -114,7 +141,8 @@ void ProtectedPrefStore::DeleteKey(const std::string& key) { table_->Delete(key)
 void ProtectedPrefStore::DeleteAll() { table_->DeleteAll(); }
 
 bool ProtectedPrefStore::CanSave() const {
-    if (key_->IsPersisted()) return true;
+    // A key that could not be kept at start-up (a full disk) is kept at the first save that can.
+    if (key_->IsPersisted() || key_->Persist()) return true;
     Log::Errorf("prefs: cannot save {}: its key could not be kept in {}", table_->Path(), key_->Path());
     return false;
 }
@@ -128,5 +156,7 @@ bool ProtectedPrefStore::SetStringNow(const std::string& key, const std::string&
 
 bool ProtectedPrefStore::CheckIntegrity() { return table_->CheckIntegrity(); }
 const std::string& ProtectedPrefStore::Path() const { return table_->Path(); }
+bool ProtectedPrefStore::TryOpen() { return table_->TryOpen(); }
+std::vector<std::string> ProtectedPrefStore::Keys() const { return table_->Keys(); }
 
 }  // namespace vel

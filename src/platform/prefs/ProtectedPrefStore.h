@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/PrefTable.h"
+
 namespace vel {
 
 class InstallKey;
 class PrefTable;
 
 enum class ProtectedStatus {
-    Absent,   ///< no value under the key, or one of another kind
-    Value,    ///< read and authenticated
-    Damaged,  ///< stored but unreadable: changed, cut, moved from another key or another install's
+    Absent,       ///< no value under the key, or one of another kind
+    Value,        ///< read and authenticated
+    Damaged,      ///< stored but unreadable: changed, cut, NULL, moved from another key or another
+                  ///< install's, found under a changed key name, or in a store file that was damaged
+    Unavailable,  ///< the store's file could not be read now: a value may be there
 };
 
 /// What a read found. A damaged value comes with its stored bytes, so the caller can keep it aside.
@@ -34,6 +38,7 @@ struct ProtectedPrefStoreOptions {
     std::string keyFileName = "protected.key";
     /// Caps the file's size in SQLite pages (0: no cap).
     std::int64_t maxPages = 0;
+    double busyTimeoutSeconds = 5;
 };
 
 class ProtectedPrefStore {
@@ -70,10 +75,16 @@ public:
 
     bool CheckIntegrity();
     const std::string& Path() const;
+    /// Opens the file if it could not be opened before; true when it is open.
+    bool TryOpen();
+    /// Every key, damaged values included.
+    std::vector<std::string> Keys() const;
 
 private:
     enum class Kind : std::uint8_t { String = 1, Int = 2, Float = 3 };
     template <class T> ProtectedRead<T> Read(const std::string& key, Kind kind) const;
+    /// A row under another name whose value was sealed for `key`: its name was changed.
+    const PrefCell* FindRenamed(const std::string& key, std::string* foundUnder) const;
     void Write(const std::string& key, Kind kind, const std::vector<std::uint8_t>& payload);
     bool CanSave() const;
 

@@ -1,4 +1,5 @@
 #include "platform/render/ColorJson.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <cmath>
 #include <string>
@@ -55,11 +56,11 @@ Color ColorFromJson(const nlohmann::json& value, std::string_view field) {
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_number()) throw FieldError(name, "colour channels must be numbers");
             c[i] = value[i].get<float>();
-            if (!(c[i] >= 0 && c[i] <= 1)) throw FieldError(name, "colour channels must be in 0..1, got " + value[i].dump());
+            if (!(c[i] >= 0 && c[i] <= 1)) throw FieldError(name, "colour channels must be in 0..1, got " + JsonQuote(value[i]));
         }
         return {c[0], c[1], c[2], c[3]};
     }
-    throw FieldError(name, "expected a colour (\"#rrggbb\" or [r, g, b, a]), got " + value.dump());
+    throw FieldError(name, "expected a colour (\"#rrggbb\" or [r, g, b, a]), got " + JsonQuote(value));
 }
 
 nlohmann::json ColorToJson(Color color) {

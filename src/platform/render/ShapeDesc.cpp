@@ -1,4 +1,5 @@
 #include "platform/render/ShapeDesc.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <array>
 #include <cmath>
@@ -22,7 +23,7 @@ constexpr std::array<std::pair<ShapeKind, std::string_view>, 5> kKindNames{{
 }};
 
 ShapeKind KindFromJson(const json& value) {
-    if (!value.is_string()) throw FieldError("shape", "expected a shape name, got " + value.dump());
+    if (!value.is_string()) throw FieldError("shape", "expected a shape name, got " + JsonQuote(value));
     auto name = value.get<std::string>();
     for (auto [kind, text] : kKindNames)
         if (text == name) return kind;
@@ -30,12 +31,12 @@ ShapeKind KindFromJson(const json& value) {
 }
 
 float NumberFromJson(const json& value, const std::string& field) {
-    if (!value.is_number()) throw FieldError(field, "expected a number, got " + value.dump());
+    if (!value.is_number()) throw FieldError(field, "expected a number, got " + JsonQuote(value));
     return value.get<float>();
 }
 
 Vector2 PairFromJson(const json& value, const std::string& field) {
-    if (!value.is_array() || value.size() != 2) throw FieldError(field, "expected [x, y], got " + value.dump());
+    if (!value.is_array() || value.size() != 2) throw FieldError(field, "expected [x, y], got " + JsonQuote(value));
     return {NumberFromJson(value[0], field), NumberFromJson(value[1], field)};
 }
 
@@ -83,7 +84,7 @@ std::string_view ShapeKindName(ShapeKind kind) {
 }
 
 ShapeDesc ShapeDesc::FromJson(const json& value) {
-    if (!value.is_object()) throw FieldError("shape", "expected an object, got " + value.dump());
+    if (!value.is_object()) throw FieldError("shape", "expected an object, got " + JsonQuote(value));
     if (!value.contains("shape")) throw FieldError("shape", "missing");
     ShapeDesc shape;
     for (auto& [key, item] : value.items()) {

@@ -22,15 +22,16 @@ std::string DescribeShapeError(const std::exception& error) {
 }
 
 FlatPose FlatPose::Of(const Transform& transform) {
-    // A turn about x or y mirrors and foreshortens the picture in the plane: a figure turned to
-    // face left, (0, 180, 0), is drawn mirrored, never upside down.
-    Vector3 x = transform.rotation() * Vector3{1, 0, 0};
-    Vector3 y = transform.rotation() * Vector3{0, 1, 0};
-    Vector3 scale = transform.lossyScale();
-    float mirror = x.x * y.y - x.y * y.x < 0 ? -1.0f : 1.0f;
-    return {transform.position(),
-            {scale.x * std::hypot(x.x, x.y) * mirror, scale.y * std::hypot(y.x, y.y)},
-            std::atan2(-y.x, y.y) * Mathf::Rad2Deg};
+    // The world axes as they land on the screen plane: a turn about y (a figure facing left)
+    // mirrors x, which the rotation about z and the scales alone would draw upside down.
+    const Vector3 origin = transform.position();
+    const Vector3 ax = transform.TransformPoint({1, 0, 0}) - origin;
+    const Vector3 ay = transform.TransformPoint({0, 1, 0}) - origin;
+    const float sx = std::copysign(std::hypot(ax.x, ax.y), transform.lossyScale().x);
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    const float sy = sx != 0 ? det / sx : transform.lossyScale().y;
+    const float rotation = sx < 0 ? std::atan2(-ax.y, -ax.x) : std::atan2(ax.y, ax.x);
+    return {origin, {sx, sy}, rotation * Mathf::Rad2Deg};
 }
 
 void SpriteSource::Fields(FieldVisitor& f) {

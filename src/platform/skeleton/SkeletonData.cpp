@@ -1,4 +1,5 @@
 #include "platform/skeleton/SkeletonData.h"
+#include "platform/assets/JsonLimits.h"
 
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const nlohmann::json&
 std::shared_ptr<const SkeletonData> SkeletonData::FromText(std::string_view text, std::string source) {
     nlohmann::json json;
     try {
+        CheckJsonDepth(text);
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SkeletonDataError(fmt::format("{}: {}: not valid JSON ({})", source, Where(text, e.byte), e.what()));

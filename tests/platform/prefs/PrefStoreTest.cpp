@@ -138,19 +138,22 @@ TEST(PrefStore, ASaveIntoAFullStoreFailsCleanlyAndTheNextOneWorks) {
     EXPECT_TRUE(reader.CheckIntegrity());
 }
 
-TEST(PrefStore, AFileThatIsNoStoreIsReportedAndLeftAlone) {
+TEST(PrefStore, AFileThatIsNoStoreIsKeptAsideAndANewOneStarted) {
     TempFolder folder;
     const std::string garbage(8192, 'g');
     std::ofstream(folder / "prefs.sqlite", std::ios::binary) << garbage;
     ScopedLogCapture log;
     PrefStore store(folder.path());
-    EXPECT_GE(log.Count(LogLevel::Error, store.Path()), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "is kept as"), 1u);
     EXPECT_EQ(store.GetInt("Selected_Boy", 7), 7);
     store.SetInt("Selected_Boy", 1);
-    EXPECT_EQ(store.GetInt("Selected_Boy"), 1);
-    EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(store.SetStringNow("LanguageSetting", "English"));
-    EXPECT_EQ(vel::test::ReadFileBytes(folder / "prefs.sqlite"), garbage);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PrefStore(folder.path()).GetInt("Selected_Boy"), 1);
+    std::vector<std::filesystem::path> aside;
+    for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(vel::test::ReadFileBytes(aside[0]), garbage) << "kept byte for byte";
 }
 
 namespace {

@@ -135,3 +135,36 @@ TEST_F(SpriteRendererTest, BadPictureIsReportedOnceWithTheObjectAndField) {
     Frame();
     EXPECT_EQ(Errors("refused: it must be relative"), 1u);
 }
+
+TEST_F(SpriteRendererTest, AFlatPoseMirrorsWhatATurnAboutYMirrors) {
+    // Where a point right of and above the origin lands: the pose must agree with the transform.
+    struct Case {
+        const char* name;
+        Vector3 parentScale, rotation, scale;
+    };
+    const Case cases[] = {
+        {"unturned", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}},
+        {"facing left", {1, 1, 1}, {0, 180, 0}, {1, 1, 1}},
+        {"mirrored by scale", {1, 1, 1}, {0, 0, 0}, {-1, 1, 1}},
+        {"turned about z", {1, 1, 1}, {0, 0, 90}, {1, 1, 1}},
+        {"facing left under a parent scaled in x and y", {5, 5, 1}, {0, 180, 0}, {0.27f, 0.27f, 0.277f}},
+        {"facing left and tilted", {1, 1, 1}, {0, 180, 30}, {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& parent = engine().CreateObject("parent");
+        parent.transform().set_localScale(c.parentScale);
+        GameObject& child = engine().CreateObject("child", &parent.transform());
+        child.transform().set_localEulerAngles(c.rotation);
+        child.transform().set_localScale(c.scale);
+        FlatPose pose = FlatPose::Of(child.transform());
+        const float turn = pose.rotation * Mathf::Deg2Rad;
+        for (Vector2 local : {Vector2{1, 0}, Vector2{0, 1}, Vector2{0.7f, 0.3f}}) {
+            Vector3 expected = child.transform().TransformPoint({local.x, local.y, 0});
+            Vector2 scaled{local.x * pose.scale.x, local.y * pose.scale.y};
+            Vector2 drawn{scaled.x * std::cos(turn) - scaled.y * std::sin(turn), scaled.x * std::sin(turn) + scaled.y * std::cos(turn)};
+            EXPECT_NEAR(drawn.x, expected.x, 1e-4);
+            EXPECT_NEAR(drawn.y, expected.y, 1e-4);
+        }
+    }
+}
