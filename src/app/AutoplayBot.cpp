@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "frame/GameManager.h"
@@ -11,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/ui/UiRect.h"
 #include "screens/EndGameWindow.h"
 #include "screens/HUDPanelController.h"
 
@@ -59,7 +63,7 @@ void AutoplayBot::FollowLevel() {
         const LevelDesign* row = levels->LevelDesignRow(levelNumber_);
         designId_ = row ? row->levelIdOrigin : 0;
         solution_ = LevelSolutions::Make(designId_);
-        solutionDone_ = resultSaid_ = noSolutionSaid_ = false;
+        solutionDone_ = resultSaid_ = false;
         lastGestureEnd_ = -1e9;
         idleSince_ = -1;
         vel::Log::Infof("autoplay: level {} (design {}) started", levelNumber_, designId_);
@@ -82,8 +86,7 @@ void AutoplayBot::PlayLevel() {
     auto* controller = level_->GetComponent<LevelBaseController>();
     if (!controller || !controller->isPlayable) return;
     if (!solution_) {
-        if (!noSolutionSaid_) vel::Log::Warningf("autoplay: level {} (design {}) has no solution; waiting", levelNumber_, designId_);
-        noSolutionSaid_ = true;
+        EndRun(fmt::format("level {} (design {}) has no solution yet", levelNumber_, designId_));
         return;
     }
     if (solutionDone_ && Now() - lastGestureEnd_ < kRetrySeconds) return;
@@ -176,6 +179,20 @@ vel::Vector2 AutoplayBot::ScreenOf(vel::Transform& object) {
     LevelManager* levels = Levels();
     const vel::Camera& camera = levels && levels->camera ? *levels->camera : vel::Camera::main();
     return Gestures::ScreenOf(object, camera);
+}
+
+vel::Rect AutoplayBot::ScreenRectOf(vel::Transform& object) {
+    vel::UiLayout layout = vel::ComputeLayout(object.gameObject());
+    if (layout.inUi) return layout.ScreenBounds();
+    vel::Vector2 centre = ScreenOf(object);
+    auto* sprite = object.gameObject().GetComponent<vel::SpriteRenderer>();
+    if (!sprite) return {centre.x, centre.y, 0, 0};
+    vel::Vector2 size = sprite->sprite.size.x > 0 ? sprite->sprite.size : sprite->sprite.shape.size;
+    vel::Vector3 scale = object.lossyScale();
+    LevelManager* levels = Levels();
+    const vel::Camera& camera = levels && levels->camera ? *levels->camera : vel::Camera::main();
+    float w = std::abs(size.x * scale.x) * camera.pixelsPerUnit(), h = std::abs(size.y * scale.y) * camera.pixelsPerUnit();
+    return {centre.x - w / 2, centre.y - h / 2, w, h};
 }
 
 void AutoplayBot::Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) {

@@ -45,6 +45,7 @@ public:
     vel::Transform* LevelObject(std::string_view path) override;
     vel::Vector2 LevelPoint(std::string_view path) override;
     vel::Vector2 ScreenOf(vel::Transform& object) override;
+    vel::Rect ScreenRectOf(vel::Transform& object) override;
     void Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) override;
 
 private:
@@ -60,7 +61,7 @@ private:
     vel::Ref<vel::GameObject> level_;
     int designId_ = 0, levelNumber_ = 0;
     std::unique_ptr<LevelSolution> solution_;
-    bool solutionDone_ = false, resultSaid_ = false, noSolutionSaid_ = false, ended_ = false;
+    bool solutionDone_ = false, resultSaid_ = false, ended_ = false;
     double lastGestureEnd_ = -1e9;
     double readingSince_ = -1;  // when the bot first saw the window or ad it is about to answer
     double idleSince_ = -1;     // when the bot last saw nothing to do and no level in play

@@ -43,6 +43,9 @@ public:
     /// The screen point of the object at `path`; the screen centre, with a log line, when it is missing.
     virtual vel::Vector2 LevelPoint(std::string_view path) = 0;
     virtual vel::Vector2 ScreenOf(vel::Transform& object) = 0;
+    /// The screen rectangle the object's picture covers (its sprite, or its interface rectangle);
+    /// a point-sized rectangle at ScreenOf when it has neither.
+    virtual vel::Rect ScreenRectOf(vel::Transform& object) = 0;
     /// Plays `gesture` through the input queue and logs `what` with the level.
     virtual void Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) = 0;
 };
