@@ -9,18 +9,19 @@
 #include "levels/Level1Controller.h"
 #include "levels/Level2Controller.h"
 #include "levels/Level3Controller.h"
+#include "platform/scene/DestructibleSprite.h"
 #include "play/PlayHarness.h"
 
 namespace play_test {
 namespace {
 
-struct Script {
+struct LevelScriptRun {
     int level;
     std::vector<std::string> lines;    // what one run logs from its start to its opening for input
     std::string heroineParent;         // her parent in the level once it is open
     std::vector<std::string> sounding; // the clips a fresh level plays once open
 };
-const Script kScripts[] = {
+const LevelScriptRun kScripts[] = {
     {1, {"Talk!", "Angry", "Move"}, "GameScreen/mainCharacterGamePlay", {"Scan1", "Scan2", "Scan3"}},
     {2, {"Talk! : You can stop hiding"}, "GameScreen/mainCharacter", {}},
     {3, {"Step 1", "Step 2"}, "GameScreen/MCObject", {"WomanSmirk"}},
@@ -33,7 +34,7 @@ class LevelTeardownTest : public PlayHarness {
 public:
     /// Retries now (by the HUD's call, or by a tap on its retry button), then checks that the new
     /// level runs exactly as a fresh one up to its opening, and a little past it.
-    void RetryAndCheck(const Script& script, bool tap, const std::string& when) {
+    void RetryAndCheck(const LevelScriptRun& script, bool tap, const std::string& when) {
         SCOPED_TRACE("level " + std::to_string(script.level) + ", retry " + when);
         std::map<std::string, std::size_t> before;
         for (const auto& line : script.lines) before[line] = Logged(line);
@@ -57,7 +58,7 @@ public:
 };
 
 TEST_F(LevelTeardownTest, Level1RetriedInEachFadeAndInItsEnding) {
-    const Script& s = kScripts[0];
+    const LevelScriptRun& s = kScripts[0];
     StartAtLevel(1);
     RunSeconds(0.3);  // the first fade
     RetryAndCheck(s, false, "in the opening fade");
@@ -68,10 +69,11 @@ TEST_F(LevelTeardownTest, Level1RetriedInEachFadeAndInItsEnding) {
     Drag(photo, frame, 0.5);
     RunSeconds(2);  // between the snap and the win
     RetryAndCheck(s, true, "in the ending");
+    EXPECT_EQ(Logged("Talk!"), 4u) << "four runs reached their bubble: none of the torn-down ones";
 }
 
 TEST_F(LevelTeardownTest, Level2RetriedInItsFadeAndInItsEnding) {
-    const Script& s = kScripts[1];
+    const LevelScriptRun& s = kScripts[1];
     StartAtLevel(2);
     RunSeconds(0.3);
     RetryAndCheck(s, false, "in the opening fade");
@@ -88,7 +90,7 @@ TEST_F(LevelTeardownTest, Level2RetriedInItsFadeAndInItsEnding) {
 }
 
 TEST_F(LevelTeardownTest, Level3RetriedInItsFadeAndInBothEndings) {
-    const Script& s = kScripts[2];
+    const LevelScriptRun& s = kScripts[2];
     StartAtLevel(3);
     RunSeconds(0.3);
     RetryAndCheck(s, false, "in the opening fade");
