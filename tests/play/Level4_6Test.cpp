@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/PngFile.h"
 #include "platform/scene/AudioSystem.h"
+#include "platform/scene/RenderSystem.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "play/PlayHarness.h"
@@ -63,6 +64,12 @@ protected:
         EXPECT_EQ(StoredCoins(), 50);
     }
     std::string Clothes() { return levels().mcController->clothesSkin; }
+    /// A screenshot, then no drawing until the next one: the frames between are only played.
+    Picture Look(const std::string& name) {
+        Picture picture = Shot(name);
+        vel::RenderSystem::Of(engine()).SetDevice(nullptr);
+        return picture;
+    }
 };
 
 // ------------------------------------------------------------------ level 4
@@ -79,11 +86,11 @@ TEST_F(Level4Test, TheTwoPipesRunTheShowerAndSheWalksOutInATowel) {
     StartAtLevel(4);
     EXPECT_EQ(TakeRows().events, (std::vector<std::string>{"level_start"}));
     RunSeconds(4);
-    Picture intro = Shot("level4-intro.png");
+    Picture intro = Look("level4-intro.png");
     EXPECT_GT(intro.Colours(Around(ScreenOf(levels().mcController->transform()), 40)), 8);  // she is drawn
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 20));
     EXPECT_TRUE(L4().hintObject->activeSelf());
-    Shot("level4-open.png");
+    Look("level4-open.png");
 
     Join("red2", "red1");
     EXPECT_TRUE(L4().isConnectRed);
@@ -100,7 +107,7 @@ TEST_F(Level4Test, TheTwoPipesRunTheShowerAndSheWalksOutInATowel) {
     EXPECT_NEAR(tip.x, finger.x, 1e-3);
     EXPECT_NEAR(tip.y, finger.y, 1e-3);
     EXPECT_FLOAT_EQ(tip.z, Level4Controller::kLineZ);
-    Shot("level4-drawing.png");
+    Look("level4-drawing.png");
     Perform([&] {
         auto s = std::make_shared<vel::ScriptedInput>();
         s->Move(End("blue2")).Release(End("blue2"));
@@ -116,12 +123,13 @@ TEST_F(Level4Test, TheTwoPipesRunTheShowerAndSheWalksOutInATowel) {
     EXPECT_TRUE(L4().CharShower->activeSelf());
     EXPECT_TRUE(L4().SmokeShower->activeSelf());
     EXPECT_TRUE(Sounding("Shower"));
-    Shot("level4-shower.png");
+    Look("level4-shower.png");
     RunSeconds(5.8);
     EXPECT_EQ(levels().mcController->mcAnimState->GetCurrent(0)->GetAnimation().Name(), "Walk_Wear_Towel");
     EXPECT_EQ(Clothes(), "Clothes/Towel");
+    Look("level4-walk.png");
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 4));
-    Shot("level4-end.png");
+    Look("level4-end.png");
     ExpectWonAt("GameScreen");
 }
 
@@ -179,7 +187,7 @@ TEST_F(Level4Test, ThePipesReadInGreyAsTheyDoInColour) {
     Join("red2", "red1");
     Begin(DragScript(End("blue1"), {330, 560}, 0.3, false));
     FinishGesture();
-    Picture p = Shot("level4-pipes.png");
+    Picture p = Look("level4-pipes.png");
     // The same picture without colour, to look at: the pairs differ in shape, mark and brightness.
     vel::PixelBuffer grey = p.pixels;
     for (int y = 0; y < grey.height(); ++y)
@@ -218,17 +226,17 @@ TEST_F(Level5Test, TheTowelComesOffAndTheDressSnapsOnWhileTheFingerIsDown) {
     StartAtLevel(5);
     EXPECT_EQ(TakeRows().events, (std::vector<std::string>{"level_start"}));
     RunSeconds(1.5);
-    Shot("level5-intro.png");
+    Look("level5-intro.png");
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 10));
     EXPECT_TRUE(L5().hintObject->activeSelf());
-    Shot("level5-open.png");
+    Look("level5-open.png");
 
     // The towel held: she shows her bikini, the towel is lifted over her.
     Begin(DragScript(ScreenOfWorld(Home()), ScreenOfWorld(Home() - vel::Vector3{2.5f, -1, 0}), 0.4, false));
     FinishGesture();
     EXPECT_EQ(Clothes(), "Clothes/Bikini");
     EXPECT_FLOAT_EQ(L5().oldDress->transform().position().z, Level5Controller::kDragZ);
-    Shot("level5-towel-held.png");
+    Look("level5-towel-held.png");
     Release();
     EXPECT_EQ(L5().currentPhase, Level5Controller::Level5Phase::Phase2);
     EXPECT_FALSE(L5().oldDress->activeSelf());
@@ -246,7 +254,7 @@ TEST_F(Level5Test, TheTowelComesOffAndTheDressSnapsOnWhileTheFingerIsDown) {
     EXPECT_FALSE(Playable());
     EXPECT_TRUE(engine().input().current().GetMouseButton());
     Release();
-    Shot("level5-dressed.png");
+    Look("level5-dressed.png");
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 3));
     ExpectWonAt("GameScreen");
 }
@@ -301,25 +309,25 @@ TEST_F(Level6Test, TheDogDroppedOnTheManChasesHimOff) {
     StartAtLevel(6);
     EXPECT_EQ(TakeRows().events, (std::vector<std::string>{"level_start"}));
     RunSeconds(5);
-    Shot("level6-intro.png");
+    Look("level6-intro.png");
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 10));
     EXPECT_TRUE(L6().MCTalk->activeSelf());
-    Shot("level6-open.png");
+    Look("level6-open.png");
 
     Begin(DragScript(DogPoint(), ManPoint(), 0.5, false));
     FinishGesture();
     EXPECT_TRUE(L6().DogAnim->activeSelf());
     EXPECT_FALSE(L6().Dog->GetComponent<vel::SpriteRenderer>()->enabled());
     EXPECT_TRUE(Sounding("DogBark"));
-    Shot("level6-dog-held.png");
+    Look("level6-dog-held.png");
     Release();
     EXPECT_FALSE(Playable());
     EXPECT_EQ(L6().DogAnim->transform().parent(), &L6().NPC->transform());
     RunSeconds(2);
-    Shot("level6-chase.png");
+    Look("level6-chase.png");
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 6));
     EXPECT_GT(L6().NPC->transform().position().x, 11.9f);
-    Shot("level6-end.png");
+    Look("level6-end.png");
     EXPECT_EQ(Chases(), 1u);
     ExpectWonAt("GameScreen");
 }

@@ -31,6 +31,8 @@ namespace vel {
 namespace {
 
 constexpr int kDefaultFrameRate = 60;
+constexpr const char* kStartScene = "Home";   // the start-up scene: title card, services, then the play scene
+constexpr float kHeadlessGameSeconds = 10.0f;  // a headless run without --frames
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -130,21 +132,20 @@ public:
 
         if (hooks_.start) hooks_.start();
         int frames = options_.frames;
-        // With the bot, a headless run lasts until the bot ends it.
-        if (headless && frames < 0 && !options_.autoplay) frames = kHeadlessDefaultFrames;
-        if (!options_.view.empty()) {
-            if (!ShowView(options_.view)) {
-                std::fprintf(stderr, "velmora: cannot show %s (see the error above)\n", options_.view.c_str());
-                return 1;
-            }
-        } else {
-            std::puts("velmora: the game scenes are not built yet: showing an empty scene");
+        const std::string shown = options_.view.empty() ? "Scenes/" + std::string(kStartScene) : options_.view;
+        if (!ShowView(shown)) {
+            std::fprintf(stderr, "velmora: cannot show %s (see the error above)\n", shown.c_str());
+            return 1;
         }
+        if (headless && frames < 0 && !options_.view.empty()) frames = kHeadlessDefaultFrames;
+        // Headless, the game runs a fixed stretch of game time; the autoplay bot ends its own run.
+        const bool timed = headless && frames < 0 && !options_.autoplay;
 
         const std::size_t failuresBefore = AssetErrors::buildFailures();
         int ran = 0;
         auto next = std::chrono::steady_clock::now();
         while (frames < 0 || ran < frames) {
+            if (timed && engine.time().unscaledTime >= kHeadlessGameSeconds) break;
             if (window) {
                 window->PumpEvents(window->paused() ? 100 : 0);
                 if (window->closed()) break;
@@ -199,7 +200,8 @@ std::string GameUsage() {
     return fmt::format(
         "usage: velmora [flags]\n"
         "  --headless                 no window, no audio device, manual clock\n"
-        "  --frames N                 stop after N frames (headless default: {} frames, half a second)\n"
+        "  --frames N                 stop after N frames (headless default: 10 s of game time, with\n"
+        "                             --autoplay until the bot ends the run; with --view {} frames)\n"
         "  --screenshot PATH.png      write the last frame as PNG\n"
         "  --screenshot-every S DIR   write a frame every S seconds of real time into DIR\n"
         "  --data-dir DIR             player data folder (default $XDG_DATA_HOME/velmora)\n"
@@ -212,7 +214,7 @@ std::string GameUsage() {
         "                             headless, the run lasts until the bot ends it\n"
         "  --help                     this text\n"
         "In the window: F11 toggles fullscreen, Ctrl+Q or closing the window quits.\n"
-        "The game scenes are not built yet: without --view an empty scene is shown.\n",
+        "Without --view the game starts as a player meets it: the title card, then the play scene.\n",
         kHeadlessDefaultFrames);
 }
 

@@ -18,6 +18,9 @@ namespace vel {
 namespace {
 using Token = std::shared_ptr<std::atomic<bool>>;
 
+// A redirect is followed only a few hops, and (with httpsOnly) only to https.
+constexpr long kMaxRedirects = 10;
+
 struct Transfer {
     const std::atomic<bool>* stopping;
     const std::atomic<bool>* cancelled;
@@ -74,7 +77,7 @@ HttpResponse Perform(const std::string& url, double timeoutSeconds, bool httpsOn
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
 #if LIBCURL_VERSION_NUM >= 0x075500
     // The address was checked before; this keeps redirects to the same rule.
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, !httpsOnly ? "http,https" : loopbackHttp ? "http" : "https");

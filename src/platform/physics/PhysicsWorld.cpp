@@ -603,7 +603,9 @@ void PhysicsWorld::Rebuild(Collider2D& c) {
     Mutate([&] {
         if (c.ownsBody_) impl_->world.DestroyBody(c.body_);
         else if (c.body_)
-            for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
+            // Newest first: Box2D finds a fixture by walking the body's list from its newest, so a
+            // long edge chain rebuilt on every drawn point stays linear.
+            for (auto f = c.fixtures_.rbegin(); f != c.fixtures_.rend(); ++f) c.body_->DestroyFixture(*f);
     });
     c.fixtures_.clear();
     c.body_ = nullptr;

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -101,8 +103,11 @@ TEST(Settings, TheShippedFileIsReadCleanlyByTheEngine) {
     Settings& s = Settings::Current();
     EXPECT_EQ(&s, &Settings::Current());
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
-    for (const std::string& endpoint : s.GetStringList("timeEndpoints")) EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
-    EXPECT_EQ(s.GetStringList("timeEndpoints").size(), 2u);
+    // The test main points the time endpoints at this machine; the shipped ones are read without it.
+    Settings shipped = Settings::Load(std::filesystem::path(VELMORA_SOURCE_DIR) / "assets" / "settings.json",
+                                      [](const std::string&) { return std::optional<std::string>(); });
+    for (const std::string& endpoint : shipped.GetStringList("timeEndpoints")) EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+    EXPECT_EQ(shipped.GetStringList("timeEndpoints").size(), 2u);
     EXPECT_EQ(s.GetString("storeAddress").rfind("https://", 0), 0u);
     EXPECT_EQ(s.GetString("adAppKey").size(), 9u);
     EXPECT_EQ(s.GetString("debugPassPhraseHash").rfind("$argon2id$", 0), 0u);
