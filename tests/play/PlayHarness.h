@@ -243,6 +243,14 @@ public:
     std::shared_ptr<vel::ScriptedInput> DragScript(ScreenPoint from, ScreenPoint to, double seconds, bool release = true) {
         return Gestures::Drag(from, to, seconds, release);
     }
+    std::shared_ptr<vel::ScriptedInput> PolylineScript(const std::vector<ScreenPoint>& points, double seconds,
+                                                       bool release = true) {
+        return Gestures::Polyline(points, seconds, release);
+    }
+    std::shared_ptr<vel::ScriptedInput> RubScript(vel::Rect area, double seconds, int rows, bool release = true) {
+        return Gestures::Rub(area, seconds, rows, release);
+    }
+    static std::vector<ScreenPoint> ZigZag(vel::Rect area, int rows) { return Gestures::ZigZag(area, rows); }
     /// Press on the first point, follow the line through every point at an even speed over
     /// `seconds`, release on the last.
     void DrawLine(const std::vector<ScreenPoint>& points, double seconds = 1, bool release = true) {
