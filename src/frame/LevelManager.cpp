@@ -230,6 +230,13 @@ void LevelManager::ParkHeroine() {
     vel::Transform* parent = levelsParentTranform ? &levelsParentTranform->transform() : nullptr;
     object.transform().SetParent(parent, false);
     object.transform().set_localPosition(kHeroineParking);
+    // She is one object for the whole run: a sorting order or mask a level gave her must not
+    // reach the levels after it.
+    if (vel::SkeletonAnimation* drawing = heroine->mcAnimation.get()) {
+        if (!heroineLook_) heroineLook_ = HeroineLook{drawing->sortingOrder, drawing->maskInteraction};
+        drawing->sortingOrder = heroineLook_->sortingOrder;
+        drawing->maskInteraction = heroineLook_->maskInteraction;
+    }
 }
 
 void LevelManager::AddObjectAttach(vel::GameObject* obj) {

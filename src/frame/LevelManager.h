@@ -5,6 +5,7 @@
 // end-of-game event for the HUD.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/LevelDesignData.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
 
 class DataCreatePlayer;
 class HUDPanelController;
@@ -82,6 +84,12 @@ private:
     vel::Vector3 KeepOnScreen(vel::GameObject& mark, vel::Vector3 at);
     vel::Vector3 HandPoint(float viewportY);
 
+    /// The heroine's drawing as the play scene made her; a level may change it, the next gets it back.
+    struct HeroineLook {
+        int sortingOrder = 0;
+        vel::SpriteMaskInteraction maskInteraction = vel::SpriteMaskInteraction::None;
+    };
+    std::optional<HeroineLook> heroineLook_;
     vel::Ref<vel::GameObject> _center;
     std::shared_ptr<LevelDesignData> table_;
     vel::SceneLoadedEvent::Id sceneLoadedId_ = 0;

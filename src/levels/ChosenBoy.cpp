@@ -29,7 +29,7 @@ vel::SkeletonAnimation* ChosenBoy::Place(const vel::AssetPath& ngheoPrefab, cons
     }
     boy->transform().set_localEulerAngles(localEuler);
     boy->transform().set_localPosition(giau ? kGiauPosition : kNgheoPosition);
-    auto* anim = boy->GetComponentInChildren<vel::SkeletonAnimation>();
+    auto* anim = boy->GetComponentInChildren<vel::SkeletonAnimation>(true);
     if (!anim) vel::Log::Errorf("{}: the boy template {} has no vel.SkeletonAnimation", who, prefab.path);
     return anim;
 }

@@ -51,6 +51,8 @@ TEST_F(ChosenBoyTest, TheStoredChoicePicksTheBoyHisSkinAndHisSpot) {
         EXPECT_NEAR(root.localPosition().y, c.position.y, 1e-6);
         EXPECT_NEAR(root.localPosition().z, c.position.z, 1e-6);
         EXPECT_NEAR(root.localEulerAngles().y, 180, 1e-4);
+        // Either boy stands on the rich boy's ground line, whatever spot the script gives him.
+        EXPECT_NEAR(boy->transform().position().y, 5 * ChosenBoy::kGiauPosition.y, 1e-4);
         ASSERT_NE(boy->skeleton().GetSkin(), nullptr);
         EXPECT_EQ(boy->skeleton().GetSkin()->Name(), c.skin);
     }

@@ -76,7 +76,7 @@ TEST_F(HudDebugPanelTest, APassPhraseInCapitalsIsAcceptedAndNeverLoggedAWrongOne
     EXPECT_FALSE(GameManager::Instance()->isTest);
 
     Type("Cheat/Card/Password/Field", "VELMORA2026AB");
-    EXPECT_EQ(hud().ifPassword->textComponent->text.find("VELMORA"), std::string::npos) << "shown masked";
+    EXPECT_EQ(hud().ifPassword->textComponent->text, "•••••••••••••") << "shown as dots";
     Tap("Cheat/Card/Password/Confirm");
     EXPECT_FALSE(Shown("Cheat/Card/Password"));
     EXPECT_TRUE(Shown("Cheat/Card/SetLevel"));

@@ -61,6 +61,7 @@ TEST_F(HudWindowTest, AWinOpensTheWindowAndNoThanksPaysFiftyAndMovesOn) {
     EXPECT_EQ(Coins(), 50);
     EXPECT_FALSE(WindowShown());
     EXPECT_EQ(record().currentLevel, 2);
+    EXPECT_EQ(hud().textLevel->text, "Level 2");
     std::vector<std::string> cycle = Cycle();
     cycle.resize(std::min<std::size_t>(cycle.size(), 7));  // the interstitial's own outcome may follow
     EXPECT_EQ(cycle, (std::vector<std::string>{
@@ -117,6 +118,13 @@ TEST_F(HudWindowTest, ALossShowsTheLoseWindowAndItsRetryPaysFiftyBeforeTheLevelR
     ASSERT_NE(again, cycle.end());
     EXPECT_LT(paid, again);
     EXPECT_EQ(record().currentLevel, 1);
+    // The retry asks for its interstitial before it reports its click.
+    std::vector<std::string> names;
+    for (const auto& e : Events())
+        if (e.name == "button_click_gameplay_retry_button" ||
+            (e.name == "ad_interstitial_show" && Text(e, "button_name") == "gameplay_retry_button"))
+            names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ad_interstitial_show", "button_click_gameplay_retry_button"}));
     EXPECT_EQ(Errors(), 0u);
 }
 
@@ -219,6 +227,33 @@ TEST_F(HudWindowTest, AClaimInTheFrameTheWindowOpensPaysTheBandUnderThePointer) 
     levels().ShowResult(nullptr, Result::True);
     window().Claim();
     EXPECT_EQ(Coins(), 200);
+}
+
+TEST_F(HudWindowTest, TheLoseModeSkipNeedsAVideoAndPaysNothing) {
+    FillRate(0);  // no video at first
+    Open();
+    TapAt(kLoseButton);
+    ASSERT_TRUE(WindowShown());
+    Tap(WindowPart("Card/ButtonSkip"));
+    EXPECT_TRUE(Shown("NoVideoNote"));
+    EXPECT_TRUE(WindowShown());
+    FillRate(1);
+    AdvertisementManager::Instance()->LoadAds();
+    Run(kLoad + 0.2);
+    ASSERT_TRUE(AdsManager::Instance()->HaveAds());
+    sim().ScriptRewarded({vel::RewardedOutcome::Complete});
+    Tap(WindowPart("Card/ButtonSkip"));
+    Run(kVideo);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(record().currentLevel, 2);
+    EXPECT_FALSE(WindowShown());
+}
+
+TEST_F(HudWindowTest, TheRatingEventShowsThePopupsPlace) {
+    Open();
+    EXPECT_FALSE(Shown("RatePopup"));
+    EventDispatcherExtension::PostEvent(&levels(), EventID::ShowRate);
+    EXPECT_TRUE(Shown("RatePopup"));
 }
 
 }  // namespace

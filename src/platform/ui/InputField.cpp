@@ -16,7 +16,8 @@ std::size_t CountCodePoints(std::string_view s) { return DecodeUtf8(s).size(); }
 
 void InputField::Fields(FieldVisitor& f) {
     f("text", text_)("textComponent", textComponent)("placeholder", placeholder);
-    f("characterLimit", characterLimit)("contentType", contentType)("interactable", interactable);
+    f("characterLimit", characterLimit)("contentType", contentType)("maskCharacter", maskCharacter);
+    f("interactable", interactable);
     f("onValueChanged", onValueChanged)("onEndEdit", onEndEdit);
 }
 
@@ -96,9 +97,15 @@ void InputField::OnDestroy() {
     }
 }
 
+std::string InputField::Masked() const {
+    std::string out;
+    for (std::size_t i = CountCodePoints(text_); i > 0; --i) out += maskCharacter;
+    return out;
+}
+
 void InputField::Refresh() {
     if (Label* shown = textComponent.get())
-        shown->text = contentType == InputContentType::Password ? std::string(CountCodePoints(text_), '*') : text_;
+        shown->text = contentType == InputContentType::Password ? Masked() : text_;
     if (Label* hint = placeholder.get()) hint->set_enabled(text_.empty());
 }
 

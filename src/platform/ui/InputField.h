@@ -29,6 +29,8 @@ public:
     /// Most characters (code points) the field holds; 0 for no limit.
     int characterLimit = 0;
     InputContentType contentType = InputContentType::Standard;
+    /// What a Password field shows for each character.
+    std::string maskCharacter = "*";
     bool interactable = true;
     UiEvent<const std::string&> onValueChanged;
     /// The text, when an edit ends (Return, or focus lost).
@@ -58,6 +60,7 @@ private:
     /// `typed` filtered by the content type and cut to what the limit leaves room for.
     std::string Accept(std::string_view typed) const;
     void Refresh();
+    std::string Masked() const;
 
     std::string text_;
     bool focused_ = false;
