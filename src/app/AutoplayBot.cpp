@@ -138,8 +138,8 @@ bool AutoplayBot::AnswerWindow() {
         windowSeenAt_ = Now();
         windowTries_ = 0;
     }
-    // A claim that did not move the game on (no video ready) is followed by "no thanks".
-    double wait = windowTries_ == 0 ? kReadSeconds : kRetrySeconds;
+    // A claim that did not move the game on (no video came) is followed by "no thanks".
+    double wait = windowTries_ == 0 ? kReadSeconds : kClaimSeconds;
     if (Now() - windowSeenAt_ < wait) return true;
     windowSeenAt_ = Now();
     std::string path, what;

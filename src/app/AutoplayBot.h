@@ -22,6 +22,8 @@ class AutoplayBot : public vel::Component, public BotView {
 public:
     /// A level still open this long after the bot's last gesture gets another try.
     static constexpr double kRetrySeconds = 2;
+    /// A video claimed from the window has this long to play and pay before "no thanks".
+    static constexpr double kClaimSeconds = 12;
     /// A person reads a window or an ad's close control for this long before tapping.
     static constexpr double kReadSeconds = 1;
     /// With no window, no ad and no level in play for this long, the next level did not load.
