@@ -2,7 +2,9 @@
 // with the software renderer at 720x1280: one whole engine frame, drawing included. Level 10 is
 // measured again with 50 finished strokes standing in it. Prints level 10's ms per frame with
 // the strokes last.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -42,14 +44,25 @@ bool OpenLevel(vel::Engine& engine, int level) {
     vel::AudioSystem::Of(engine);
     vel::RenderSystem::Of(engine).SetDevice(std::make_unique<vel::SoftwareDevice>(720, 1280));
     vel::Settings::Current().Set("analyticsDependencyDelaySeconds", 0.0);
+    vel::Settings::Current().Set("analyticsDependencyStatus", "Available");
     GameManager::Instance()->Init();
     BaseTracking::Instance()->Init();
     GameManager::Instance()->LoadPlayerCreated();
-    GameManager::Instance()->dataCreatePlayer->currentLevel = level;
     AdvertisementManager::Instance()->Init();
     AdvertisementManager::Instance()->LoadAds();
     AdsManager::Instance()->Init();
+    // The loading scene waits for the analytics check, which answers on another thread.
+    for (int i = 0; i < 5000 && !BaseTracking::Instance()->IsReady(); ++i) {
+        engine.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A player who got this far, as the record has it on disk.
+    GameManager::Instance()->dataCreatePlayer->currentLevel = level;
+    GameManager::Instance()->dataCreatePlayer->lastLevel = level;
+    GameManager::Instance()->SaveDataCreatePlayer();
     vel::SceneManager::LoadScene("ModePlay");
+    // The scene's own level manager first: asking for one before would make a stray one.
+    engine.RunFrames(3);
     for (int frame = 0; frame < 60 * 20 && !Playable(); ++frame) engine.Tick();
     return Playable();
 }

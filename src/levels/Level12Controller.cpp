@@ -144,7 +144,10 @@ void Level12Controller::OnTap(vel::GameObject& tapped) {
 void Level12Controller::AskForVideo() {
     AdsManager& ads = *AdsManager::Instance();
     if (!ads.HaveAds()) {
-        if (noVideoNote) noVideoNote->Show();
+        // The same note as the HUD's own video buttons, unless the template names another.
+        NoVideoNote* note = noVideoNote.get();
+        if (!note && LevelManager::Instance().uiPanelControl) note = LevelManager::Instance().uiPanelControl->noVideoNote.get();
+        if (note) note->Show();
         return;
     }
     // One request at a time: a second tap while the video plays must not pay twice.

@@ -39,7 +39,7 @@ public:
     vel::Ref<vel::GameObject> confirmDialog;
     /// The video dress's drawings, dimmed while no video is ready.
     std::vector<vel::Ref<vel::SpriteRenderer>> videoDressArt;
-    /// "No video right now", shown when the video dress is tapped without a video.
+    /// "No video right now", shown when the video dress is tapped without a video; the HUD's when unset.
     vel::Ref<NoVideoNote> noVideoNote;
     vel::AssetPath cafeSound, footStepSound, dressSound, kissSound, clickSound;
 

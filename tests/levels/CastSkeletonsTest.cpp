@@ -35,6 +35,9 @@ const std::vector<Figure> kCast = {
     {"Friend", {}, {"Idle", "Talk"}},
     {"StreetMan", {}, {"Idle", "Run"}},
     {"BarkingDog", {}, {"Bark"}},
+    {"Rival", {}, {"Walk", "Idle", "Runaway"}},
+    {"Stalker", {}, {"Idle", "Take_Picture", "Run_Away"}},
+    {"Spider", {}, {"Idle"}},
 };
 
 /// A posed skeleton `time` seconds into `animation` ("" for the setup pose), in `look`.
@@ -129,6 +132,34 @@ TEST(CastSkeletons, AnimationsMoveThePartsTheirNamesPromise) {
         {"Boys Standing_Smile_Talking: and smiles", SlotShows(boys, "Standing_Smile_Talking", "mouth", 0.25f) == "grin"},
         {"Boys Standing_Smile_Talking: a hand gestures",
          BoneAt(boys, "Standing_Smile_Talking", "handR", 0.5f).y > BoneAt(boys, "", "handR", 0).y + 0.4f},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
+}
+
+TEST(CastSkeletons, TheRivalTheStalkerAndTheSpiderMoveAsNamed) {
+    const Vector2 rivalHead = BoneAt("Rival", "", "head", 0), stalkerHead = BoneAt("Stalker", "", "head", 0);
+    struct Case {
+        const char* what;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"Rival Walk: the feet are apart mid-stride",
+         std::fabs(BoneAt("Rival", "Walk", "footL", 0.25f).x - BoneAt("Rival", "Walk", "footR", 0.25f).x) > 0.5f},
+        {"Rival Idle: a hand on the hip", BoneAt("Rival", "Idle", "handL", 1).y > BoneAt("Rival", "", "handL", 0).y + 0.3f},
+        {"Rival Idle: she talks", SlotShows("Rival", "Idle", "mouth", 0.1f) == "talk"},
+        {"Rival Runaway: both hands above her head", BoneAt("Rival", "Runaway", "handL", 0.1f).y > rivalHead.y &&
+                                                          BoneAt("Rival", "Runaway", "handR", 0.1f).y > rivalHead.y},
+        {"Rival Runaway: she screams", SlotShows("Rival", "Runaway", "mouth", 0.1f) == "scream"},
+        {"Stalker Take_Picture: the camera at his face",
+         Vector2::Distance(BoneAt("Stalker", "Take_Picture", "handR", 0.2f), stalkerHead + Vector2{0, 0.4f}) < 0.5f &&
+             SlotShows("Stalker", "Take_Picture", "prop", 0.2f) == "camera"},
+        {"Stalker Take_Picture: the flash fires", SlotShows("Stalker", "Take_Picture", "flash", 0.4f) == "flash" &&
+                                                      SlotShows("Stalker", "Take_Picture", "flash", 0.8f) != "flash"},
+        {"Stalker Run_Away: he runs",
+         std::fabs(BoneAt("Stalker", "Run_Away", "footL", 0.125f).x - BoneAt("Stalker", "Run_Away", "footR", 0.125f).x) > 0.6f},
+        {"Spider Idle: the legs wiggle",
+         std::fabs(Pose("Spider", "Idle", 0.15f)->FindBone("legL0")->WorldRotation() -
+                       Pose("Spider", "Idle", 0.45f)->FindBone("legL0")->WorldRotation()) > 5},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.what;
 }

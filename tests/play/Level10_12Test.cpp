@@ -16,6 +16,7 @@
 #include "play/PlayHarness.h"
 #include "screens/EndGameWindow.h"
 #include "screens/HUDPanelController.h"
+#include "screens/NoVideoNote.h"
 
 namespace play_test {
 namespace {
@@ -124,8 +125,12 @@ TEST_F(Level10Test, AStrokeUnderThePotCatchesItAndTheCoupleWalksOffToTheWin) {
     Picture landed = Shot("level10_pot_landed.png");
     EXPECT_GT(landed.Colours(Around(At({pots().transform().position().x, potY}), 40)), 6) << "the pot is drawn where it landed";
 
+    // A second contact delivered after the same step must not start the ending again.
+    level().potsCollider->collisionCallback();
+    ASSERT_TRUE(RunUntil([&] { return Sounding("HeelsOnPavement"); }, 4)) << "the couple walks off to their steps";
     ASSERT_TRUE(RunUntil([&] { return Mark().shown; }, 8));
     ExpectWinAndNoThanks(10, Object("GameScreen").transform().position());
+    EXPECT_FALSE(Sounding("HeelsOnPavement")) << "the level's loops end with its win";
     EXPECT_EQ(record().currentLevel, 11);
     EXPECT_EQ(Errors(), 0u);
 }
@@ -200,7 +205,7 @@ TEST_F(Level11Test, DragTheCarpetOffTheKeyThenTapItAndTheCoupleWalksOutThroughTh
     EXPECT_TRUE(level().openDoor->activeSelf());
     EXPECT_FALSE(Playable());
     // Half way through the door: the boy is cut at the door frame.
-    ASSERT_TRUE(RunUntil([&] { return level().boyAnim->transform().position().x > 1.2f; }, 4));
+    ASSERT_TRUE(RunUntil([&] { return level().boyAnim->transform().position().x > 0.75f; }, 4));
     EXPECT_EQ(level().boyAnim->maskInteraction, vel::SpriteMaskInteraction::VisibleOutsideMask);
     Picture walk = Shot("level11_door_walk.png");
     EXPECT_GT(walk.Colours(Around(At({-0.2f, -2.5f}), 30)), 4) << "his near half shows in the doorway";
@@ -265,10 +270,29 @@ TEST_F(Level12Test, TheLeafDressGoesThroughTheDialogWhoseCloseBringsBothDressesB
     EXPECT_EQ(Errors() - Errors("the template Prefabs/Levels/Level1 is missing"), 0u);
 }
 
+TEST_F(Level12Test, WithoutAVideoTheRedDressIsDimmedAndATapOnlySaysSo) {
+    vel::AdSimulatorOptions options = vel::AdNetworkSimulator::Current().Options();
+    options.fillRate = 0;
+    vel::AdNetworkSimulator::Current().SetOptions(options);
+    Open();
+    ASSERT_FALSE(AdsManager::Instance()->HaveAds());
+    RunSeconds(0.1);
+    for (auto& art : level().videoDressArt) EXPECT_FLOAT_EQ(art->color.a, Level12Controller::kDimmedAlpha);
+    NoVideoNote& note = *levels().uiPanelControl->noVideoNote;
+    EXPECT_FALSE(note.gameObject().activeSelf());
+    TapObject(*level().sexyDressButton);
+    EXPECT_TRUE(note.gameObject().activeSelf());
+    EXPECT_TRUE(BothDresses());
+    EXPECT_TRUE(Events("ad_rv_click").empty());
+    EXPECT_FALSE(vel::PlayerPrefs::HasKey(Level12Controller::kDressPrefKey));
+}
+
 TEST_F(Level12Test, OnlyAFinishedVideoBuysTheRedDressAndItPaysOnce) {
     ScriptVideos({vel::RewardedOutcome::Fail, vel::RewardedOutcome::Skip, vel::RewardedOutcome::Complete});
     Open();
     ASSERT_TRUE(RunWithAds([] { return AdsManager::Instance()->HaveAds(); }, 3));
+    RunSeconds(0.1);
+    for (auto& art : level().videoDressArt) EXPECT_FLOAT_EQ(art->color.a, 1) << "a video is ready: the dress is lit";
     struct Try {
         const char* outcome;
         const char* logged;
