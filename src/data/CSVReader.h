@@ -1,7 +1,12 @@
 #pragma once
 // The dictionary reader of the game's tables: each data line becomes a map from column name to
 // cell. Every comma splits a cell (quotes do not protect it: write "|" for a comma), quotes are
-// trimmed from both ends of a cell, and malformed text never fails: short lines give fewer columns.
+// trimmed from both ends of a cell, and malformed text never fails: short lines give fewer columns,
+// and a line with more cells than the header gets a warning (a decimal comma such as 0,5 or a
+// comma inside quotes splits a cell where none was meant).
+//
+// Lines and cells are split by a hand-written scanner of the same grammar as LINE_SPLIT_RE and
+// SPLIT_RE: linear, without the recursion of a regular-expression engine on long lines.
 #include <cstddef>
 #include <map>
 #include <regex>
@@ -29,7 +34,8 @@ public:
     /// The rows of a table's text; column names are used exactly as written.
     static std::vector<Row> Read(std::string_view data);
     static std::vector<Row> Read(const vel::TextAsset& data);
-    static std::vector<NumberedRow> ReadNumbered(std::string_view data);
+    /// `source` names the table in warnings.
+    static std::vector<NumberedRow> ReadNumbered(std::string_view data, std::string_view source = "a table");
     /// The same with SPLIT_RE, column names trimmed and lower-cased when asked.
     static std::vector<Row> Read(std::string_view content, bool lowerCaseKey);
     static std::vector<Row> ReadSpecialSplit(std::string_view content, bool lowerCaseKey, std::string_view keySplit);
@@ -44,10 +50,16 @@ public:
 
     /// Splits like a regular-expression split: the pieces between matches, empty ones included.
     static std::vector<std::string> Split(std::string_view text, const std::regex& pattern);
+    /// The same as Split with LINE_SPLIT_RE: at each place CR LF, LF CR, LF or CR, the first that fits.
+    static std::vector<std::string_view> SplitLines(std::string_view text);
+    /// The same as Split with a pattern that matches only the literal, non-empty `separator`.
+    static std::vector<std::string_view> SplitLiteral(std::string_view text, std::string_view separator);
+    /// True when `pattern` has no character a regular expression treats specially.
+    static bool IsLiteralPattern(std::string_view pattern);
     /// A cell as stored: quotes trimmed from both ends, every "|" turned into ",".
     static std::string CleanCell(std::string_view cell);
 
 private:
-    static std::vector<NumberedRow> ReadRows(std::string_view data, const std::regex& split, bool trimNames,
-                                             bool lowerCaseKey);
+    static std::vector<NumberedRow> ReadRows(std::string_view data, std::string_view keySplit, bool trimNames,
+                                             bool lowerCaseKey, std::string_view source);
 };

@@ -5,7 +5,7 @@
 
 void LevelDesignData::LoadTextAsset(std::string_view csv, std::string_view source) {
     std::vector<LevelDesign> rows;
-    for (const CSVReader::NumberedRow& line : CSVReader::ReadNumbered(csv)) {
+    for (const CSVReader::NumberedRow& line : CSVReader::ReadNumbered(csv, source)) {
         LevelDesign row;
         row.FillData(TableCells(source, line));
         rows.push_back(std::move(row));

@@ -5,7 +5,7 @@
 
 void LuckySpinData::LoadTextAsset(std::string_view csv, std::string_view source) {
     std::vector<LuckySpinItem> items;
-    for (const CSVReader::NumberedRow& line : CSVReader::ReadNumbered(csv))
+    for (const CSVReader::NumberedRow& line : CSVReader::ReadNumbered(csv, source))
         items.emplace_back(TableCells(source, line));
     luckySpinItems = std::move(items);
 }

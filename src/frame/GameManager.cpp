@@ -18,6 +18,7 @@
 #include "platform/core/Registry.h"
 #include "platform/ui/LogViewer.h"
 #include "resources/ResourcesUtil.h"
+#include "screens/SaveFailedNotice.h"
 
 VEL_REGISTER_COMPONENT(GameManager);
 
@@ -61,8 +62,10 @@ void GameManager::SaveDataCreatePlayer() {
         vel::Log::Error("GameManager: save asked before the player record was loaded; nothing written");
         return;
     }
-    if (!UtilityGame::SaveUserData(*dataCreatePlayer) || !vel::ProtectedPrefs::Save())
+    if (!UtilityGame::SaveUserData(*dataCreatePlayer) || !vel::ProtectedPrefs::Save()) {
         vel::Log::Error("GameManager: the player record could not be saved");
+        SaveFailedNotice::Notify();
+    }
 }
 
 void GameManager::NewDay() {}

@@ -44,17 +44,24 @@ void TimeHelper::KillTimer(std::int32_t timerID) {
 }
 
 void TimeHelper::OnTimerEnd(std::int32_t id) {
+    // The host goes whatever the action does, a throw included.
+    struct RemoveHost {
+        std::int32_t id;
+        ~RemoveHost() {
+            State& s = state();
+            if (auto it = s.timerObj.find(id); it != s.timerObj.end()) {
+                vel::Ref<vel::GameObject> host = it->second;
+                s.timerObj.erase(it);
+                if (host) vel::Engine::Current().Destroy(host.get());
+            }
+        }
+    } removeHost{id};
     State& s = state();
     // The action is taken out before it runs: it may kill its own id or hide its host.
     if (auto it = s.timerFuncDic.find(id); it != s.timerFuncDic.end()) {
         TimerFunctionDelegate action = std::move(it->second);
         s.timerFuncDic.erase(it);
         if (action) action();
-    }
-    if (auto it = s.timerObj.find(id); it != s.timerObj.end()) {
-        vel::Ref<vel::GameObject> host = it->second;
-        s.timerObj.erase(it);
-        if (host) vel::Engine::Current().Destroy(host.get());
     }
 }
 

@@ -1,9 +1,12 @@
 #include "data/CSVReader.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -59,4 +62,32 @@ TEST(CSVReader, ReadProCollectsColumns) {
 
     for (const char* bad : {"a,,b\n1,2,3", "a,a\n1,2"}) EXPECT_THROW(CSVReader::ReadPro(bad), std::runtime_error) << bad;
     EXPECT_NO_THROW(CSVReader::ReadPro("a,,b\n1"));  // a column without a name only fails when it gets a cell
+}
+
+// The scanner splits exactly as the regular expressions of the same grammar do.
+TEST(CSVReader, TheScannerSplitsAsTheRegularExpressions) {
+    const std::regex lineEnds{std::string(CSVReader::LINE_SPLIT_RE)}, comma{std::string(CSVReader::SPLIT_RE)};
+    for (std::string text : {"", "a", "\r\n\n\r\r\n", "\n\r\n", "a,b\r\n1,2\n\r3\r\r", ",,", "x,\r,y\n", "\r\r\n\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        auto lines = CSVReader::SplitLines(text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), CSVReader::Split(text, lineEnds));
+        for (std::string_view line : lines) {
+            auto cells = CSVReader::SplitLiteral(line, ",");
+            EXPECT_EQ(std::vector<std::string>(cells.begin(), cells.end()), CSVReader::Split(line, comma));
+        }
+    }
+}
+
+TEST(CSVReader, ALongRunOfBlanksAndCellsBeyondTheHeader) {
+    vel::ScopedLogCapture log;
+    std::string blanks(60000, ' ');
+    auto rows = CSVReader::ReadSpecialSplit("a=b\n1=" + blanks + "x", true, "=");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("b"), blanks + "x");
+    // A decimal comma and a comma inside quotes split cells where none was meant: each line says so.
+    auto numbered = CSVReader::ReadNumbered("slot,rate\n1,0,5\n2,3\n3,\"a, b\"\n4,1,,\n", "LuckySpinData");
+    ASSERT_EQ(numbered.size(), 4u);
+    EXPECT_EQ(log.Count(vel::LogLevel::Warning, "LuckySpinData: line 2 has 3 cells"), 1u);
+    EXPECT_EQ(log.Count(vel::LogLevel::Warning, "LuckySpinData: line 4 has 3 cells"), 1u);
+    EXPECT_EQ(log.Count(vel::LogLevel::Warning), 2u) << "empty trailing cells are not worth a word";
 }

@@ -65,3 +65,28 @@ TEST_F(EventBus, OneDispatcherPerSceneItsListenersGoWithIt) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(EventDispatcher::Instance().ListenerCount(), 0);
 }
+
+namespace {
+// Says when the last copy of a callback's captures goes.
+struct Probe {
+    explicit Probe(bool* flag) : gone(flag) {}
+    Probe(const Probe&) = delete;
+    ~Probe() { *gone = true; }
+    bool* gone;
+};
+}  // namespace
+
+TEST_F(EventBus, AListenerThatRemovesItselfKeepsItsCapturesUntilItReturns) {
+    bool gone = false, goneDuringCall = true;
+    EventDispatcher::ListenerId id = 0;
+    auto probe = std::make_shared<Probe>(&gone);
+    id = EventDispatcherExtension::RegisterListener(nullptr, EventID::ShowRate,
+        [probe, &id, &gone, &goneDuringCall](vel::Component*, const std::any&) {
+            EventDispatcher::Instance().RemoveListener(EventID::ShowRate, id);
+            goneDuringCall = gone;  // the removal must not have destroyed the running callback
+        });
+    probe.reset();
+    EventDispatcherExtension::PostEvent(nullptr, EventID::ShowRate);
+    EXPECT_FALSE(goneDuringCall);
+    EXPECT_TRUE(gone) << "removed: its captures go once it has returned";
+}

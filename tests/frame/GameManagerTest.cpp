@@ -5,6 +5,7 @@
 #include "frame/EventDispatcher.h"
 #include "frame/GameManager.h"
 #include "frame/UtilityGame.h"
+#include "platform/analytics/AnalyticsSdk.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProtectedPrefs.h"
 #include "platform/assets/SceneManager.h"
@@ -132,7 +133,15 @@ TEST_F(Game, PauseSavesAndQuitSavesThenReports) {
 
     game.dataCreatePlayer->currentLevel = 4;
     TrackingHelper::countRetry() = 2;
+    // Saved before anything is reported: the report must never delay or risk the progress.
+    int storedWhenReported = 0;
+    vel::AnalyticsSdk::Current().SetEventObserver([&](std::string_view name) {
+        if (name != "level_end") return;
+        auto atReport = UtilityGame::ParseDataCreatePlayer(vel::ProtectedPrefs::GetString(UtilityGame::kRecordKey));
+        storedWhenReported = atReport ? atReport->currentLevel : -1;
+    });
     engine().NotifyQuit();
+    EXPECT_EQ(storedWhenReported, 4);
     stored = UtilityGame::ParseDataCreatePlayer(vel::ProtectedPrefs::GetString(UtilityGame::kRecordKey));
     EXPECT_EQ(stored->currentLevel, 4);
     auto ends = tracking_test::Events("level_end");

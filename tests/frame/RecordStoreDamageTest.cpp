@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefTable.h"
+#include "screens/SaveFailedNotice.h"
 
 namespace fs = std::filesystem;
 using vel::LogLevel;
@@ -196,10 +197,13 @@ TEST_F(RecordStoreDamageTest, AStoreThatCannotBeOpenedIsLeftAsItIsUntilItCanBe) 
 }
 
 TEST_F(RecordStoreDamageTest, ADiskFullAtTheFirstStartSavesOnceThereIsRoom) {
-    Outcome out = Start({}, [] {
+    bool noticeShown = false;
+    Outcome out = Start({}, [&] {
         DiskFull full;
         GameManager::Instance()->LoadPlayerCreated();  // the store and its key cannot be written
+        noticeShown = SaveFailedNotice::Current() && SaveFailedNotice::Current()->IsShowing();
     });
+    EXPECT_TRUE(noticeShown) << "the player is told";
     EXPECT_EQ(out.startLevel, 1);
     EXPECT_GE(log_.Count(LogLevel::Error, "the protected store could not be opened"), 1u);
     EXPECT_GE(log_.Count(LogLevel::Error, "protected.key"), 1u);

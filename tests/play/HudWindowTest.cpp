@@ -190,9 +190,14 @@ TEST_F(HudWindowTest, ThePointerSweepsOneDegreeATickAndTurnsAtThirtyDegrees) {
 TEST_F(HudWindowTest, EachShowingHasOneTimerKilledWhenHiddenOrWhenAClaimPays) {
     Open();
     const std::size_t before = TimeHelper::Count();
+    vel::Transform& card = WindowPart("Card").transform();
     for (int showing = 0; showing < 2; ++showing) {
         window().gameObject().SetActive(true);
         EXPECT_EQ(TimeHelper::Count(), before + 1);
+        Run(2.0 / 60);
+        EXPECT_LT(card.localScale().x, 0.9f) << "the card scales in as the window opens";
+        Run(EndGameWindow::kOpenSeconds);
+        EXPECT_FLOAT_EQ(card.localScale().x, 1);
         window().gameObject().SetActive(false);
         Run(0.1);
         EXPECT_EQ(TimeHelper::Count(), before);

@@ -222,8 +222,14 @@ TEST_F(Level11Test, DragTheCarpetOffTheKeyThenTapItAndTheCoupleWalksOutThroughTh
 class Level12Test : public Level10_12Test {
 protected:
     Level12Controller& level() { return Controller<Level12Controller>(); }
-    void Open() {
+    void Open(const char* cafeShot = nullptr) {
         StartAtLevel(12);
+        if (cafeShot) {
+            ASSERT_TRUE(RunWithAds([&] { return level().bubbleChat1->activeInHierarchy(); }, 3));
+            EXPECT_EQ(level().boyAnim->state().GetCurrent(0)->GetAnimation().Name(), "Sit");
+            RunWithAds([] { return false; }, 0.3);  // the bubble's text is laid out
+            Shot(cafeShot);
+        }
         ASSERT_TRUE(RunWithAds([&] { return Playable(); }, 14));
         EXPECT_TRUE(Active("GameScene_1"));
         EXPECT_FALSE(Active("GameIntro"));
@@ -249,7 +255,7 @@ protected:
 };
 
 TEST_F(Level12Test, TheLeafDressGoesThroughTheDialogWhoseCloseBringsBothDressesBack) {
-    Open();
+    Open("level12_cafe.png");
     Shot("level12_dress_choice.png");
     TapObject(*level().leafDressButton);
     EXPECT_TRUE(level().confirmDialog->activeSelf());

@@ -200,6 +200,16 @@ TEST_F(Level7Test, TheReleaseCountsNotThePress) {
     EXPECT_TRUE(Active("GameScreen/BoyNgheoConfirmDialog"));
 }
 
+TEST_F(Level7Test, AFingerThatCameDownOnTheInterfaceChoosesNobody) {
+    OpenForInput(7);
+    vel::GameObject* hint = levels().uiPanelControl->buttonHint.get();
+    ASSERT_NE(hint, nullptr);
+    ScreenPoint onHud = ScreenOf(hint->transform());
+    ASSERT_TRUE(vel::UiSystem::Current().IsPointerOverUi(onHud));
+    Drag(onHud, LevelPoint("GameScreen/BoyNgheoButton"), 0.5);
+    EXPECT_TRUE(ChoiceOpen()) << "the press was meant for the HUD";
+}
+
 TEST_F(Level7Test, ADoubleTapOnTheVideoBadgeAsksOnceAndWinsOnce) {
     ScriptVideos({vel::RewardedOutcome::Complete, vel::RewardedOutcome::Complete});
     OpenForInput(7);

@@ -285,3 +285,19 @@ TEST_F(SoundManagerTest, VolumePreferencesAreReadOnceAtSetUp) {
 }
 
 }  // namespace
+
+// A fade of 0 s on a frame that takes no time is 0 / 0: the voice goes straight to its volume.
+TEST_F(SoundManagerTest, AZeroFadeOnAFrameWithoutTimeGoesStraightToItsVolume) {
+    AudioClipPtr music = MakeClip("music", 5.0);
+    engine().SetManualStep(0);
+    SoundManager::PlayMusic(music, 0.8f, true, false, 0, 0);
+    Audio& track = AudioOf(AudioType::Music, music);
+    engine().Tick();
+    EXPECT_EQ(track.Volume, 0.8f);
+    ASSERT_TRUE(track.AudioSource());
+    EXPECT_FALSE(std::isnan(track.AudioSource()->volume));
+    SoundManager::StopAllMusic();
+    engine().Tick();
+    EXPECT_EQ(track.Volume, 0);
+    EXPECT_FALSE(Sounding(track));
+}

@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,16 +127,49 @@ TEST_F(Timers, TimerIgnoringTheTimeScaleCountsRealSecondsEvenWhenPaused) {
     EXPECT_GE(repeats, 5);
 }
 
+namespace {
+// Says when the last copy of an action's captures goes.
+struct Probe {
+    explicit Probe(bool* flag) : gone(flag) {}
+    Probe(const Probe&) = delete;
+    ~Probe() { *gone = true; }
+    bool* gone;
+};
+}  // namespace
+
+// The action is taken out of the map before it runs: killing its own timer inside it must not
+// destroy the action that is running (its captures would go with it).
 TEST_F(Timers, AnActionMayKillItsOwnTimer) {
-    int oneShot = 0, repeats = 0;
-    int a = 0, b = 0;
-    a = TimeHelper::SetTimer([&] { TimeHelper::KillTimer(a); ++oneShot; }, 0.1f);
-    b = TimeHelper::SetRepeatTimer([&] { TimeHelper::KillTimer(b); ++repeats; }, 0.05f);
-    engine().RunSeconds(0.5);
-    EXPECT_EQ(oneShot, 1);
-    EXPECT_EQ(repeats, 1);
-    EXPECT_EQ(TimeHelper::Count(), 0u);
+    struct Case { bool repeating; };
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.repeating ? "repeating" : "one-shot");
+        bool gone = false, goneDuringAction = false;
+        int runs = 0, id = 0;
+        auto probe = std::make_shared<Probe>(&gone);
+        std::function<void()> action = [probe, &id, &runs, &gone, &goneDuringAction] {
+            TimeHelper::KillTimer(id);
+            goneDuringAction = gone;
+            ++runs;
+        };
+        id = c.repeating ? TimeHelper::SetRepeatTimer(action, 0.05f) : TimeHelper::SetTimer(action, 0.1f);
+        action = nullptr;
+        probe.reset();
+        engine().RunSeconds(0.5);
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(goneDuringAction);
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(TimeHelper::Count(), 0u);
+    }
     EXPECT_EQ(Errors(), 0u);
+}
+
+TEST_F(Timers, AOneShotWhoseActionThrowsLeavesNothingBehind) {
+    std::size_t objects = engine().objectCount();
+    TimeHelper::SetTimer([] { throw std::runtime_error("broken action"); }, 0.1f);
+    engine().RunSeconds(0.3);
+    EXPECT_EQ(TimeHelper::Count(), 0u);
+    EXPECT_EQ(engine().objectCount(), objects) << "the host is gone";
+    EXPECT_EQ(Errors("broken action"), 1u);
 }
 
 TEST(ListHelpers, ReplaceFirstReplaceAllAndLazyReplace) {

@@ -136,6 +136,7 @@ void AnalyticsSdk::LogEvent(std::string_view name, const std::vector<AnalyticsPa
         }
         JsonValue(object, p);
     }
+    if (observer_) observer_(name);
     sink_->AppendEvent(name, object.dump());
 }
 

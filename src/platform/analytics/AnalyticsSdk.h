@@ -65,6 +65,8 @@ public:
     /// An invalid event name drops the event; an invalid or repeated parameter drops only that
     /// parameter (the first of a repeated name is kept); each is logged as an error.
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
+    /// Test hook: called with each event's name as it is sent, before it is stored.
+    void SetEventObserver(std::function<void(std::string_view name)> observer) { observer_ = std::move(observer); }
     void SetUserProperty(std::string_view name, std::string_view value);
     /// Stored as the user property "user_id" (up to 256 characters).
     void SetUserId(std::string_view userId);
@@ -80,6 +82,7 @@ private:
     void RunCheck(AnalyticsOptions options, DependencyCallback done);
 
     std::unique_ptr<AnalyticsSink> sink_;
+    std::function<void(std::string_view)> observer_;
     std::atomic<bool> enabled_{true};
 
     mutable std::mutex checkMutex_;

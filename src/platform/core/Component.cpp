@@ -43,6 +43,11 @@ void Component::StopAllCoroutines() { engine().routines().StopAll(*this); }
 void Component::Invoke(std::string_view method, float delay) { engine().scheduler().Invoke(*this, std::string(method), delay); }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
+    // A rate of 0 or less would run once, or every frame without end: neither is what was asked.
+    if (!(rate > 0)) {
+        Log::Errorf("InvokeRepeating refused: {} method '{}' needs a repeat rate above 0, got {}", Describe(), method, rate);
+        return;
+    }
     engine().scheduler().Invoke(*this, std::string(method), delay, rate);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdlib>
 #include <system_error>
 
@@ -120,7 +121,8 @@ void Engine::AdvanceTime() {
     time_.realtime += dt;
     time_.unscaledTime = static_cast<float>(time_.realtime);
     time_.deltaTime = static_cast<float>(dt * time_.timeScale);
-    time_.time += time_.deltaTime;
+    time_.scaledTime += dt * time_.timeScale;
+    time_.time = static_cast<float>(time_.scaledTime);
 }
 
 void Engine::RunPhase(FramePhase phase) {
@@ -147,7 +149,8 @@ void Engine::RunFixedSteps() {
     int guard = 0;
     while (fixedAccumulator_ >= time_.fixedDeltaTime - 1e-6f && guard++ < 16) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
-        time_.fixedTime += time_.fixedDeltaTime;
+        time_.fixedScaledTime += time_.fixedDeltaTime;
+        time_.fixedTime = static_cast<float>(time_.fixedScaledTime);
         RunPhase(FramePhase::FixedStep);
     }
     if (guard >= 16) fixedAccumulator_ = 0;  // a huge frame is not worth replaying in full
@@ -347,11 +350,11 @@ void Engine::Destroy(Component* component) {
 void Engine::DestroyAfter(GameObject* object, float delay) {
     if (!object) return;
     Ref<GameObject> ref(object);
-    double due = time_.time + delay;
+    double due = time_.scaledTime + delay;
     auto hook = std::make_shared<HookId>(0);
     *hook = AddPhaseHook(FramePhase::Destruction, [this, ref, due, hook] {
         if (!ref) { RemovePhaseHook(*hook); return; }
-        if (time_.time + 1e-6 >= due) {
+        if (time_.scaledTime + 1e-6 >= due) {
             Destroy(ref.get());
             RemovePhaseHook(*hook);
         }
@@ -359,38 +362,63 @@ void Engine::DestroyAfter(GameObject* object, float delay) {
 }
 
 void Engine::FlushDestruction() {
-    // Callbacks below may destroy more: sweep until nothing is pending.
+    // Callbacks below may destroy more: sweep until nothing is pending. Each pass removes what it
+    // destroyed from the engine's lists in one go, so a frame that destroys n things costs O(n)
+    // plus one walk of each list, not n walks.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         std::vector<Component*> comps;
         comps.swap(pendingComponentDestroy_);
+        std::unordered_set<const Component*> goneComponents;
         for (Component* c : comps) {
-            GameObject* owner = c->owner_;
-            if (owner->IsDestroyed()) continue;  // goes with its object
+            if (c->owner_->IsDestroyed()) continue;  // goes with its object
             DisableComponent(*c);
             if (c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
-            std::erase(components_, c);
-            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            goneComponents.insert(c);
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroy_);
-        for (GameObject* o : objects) DestroyNow(*o);
+        std::vector<GameObject*> doomed;
+        for (GameObject* o : objects) NotifyDestroyed(*o, doomed);
+        SweepComponents(goneComponents);
+        SweepObjects(doomed);
     }
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void Engine::NotifyDestroyed(GameObject& object, std::vector<GameObject*>& doomed) {
     // Children first, then this object: each component gets OnDisable, then OnDestroy.
-    for (Transform* child : std::vector<Transform*>(object.transform_.children_)) DestroyNow(child->gameObject());
+    for (Transform* child : std::vector<Transform*>(object.transform_.children_)) NotifyDestroyed(child->gameObject(), doomed);
     for (auto& c : object.components_) {
         DisableComponent(*c);
         if (c->awoken_) Guarded(*c, "OnDestroy", [&c] { c->OnDestroy(); });
-        scheduler_->Cancel(*c);
     }
-    for (auto& c : object.components_) std::erase(components_, c.get());
-    if (object.transform_.parent_) object.transform_.DetachFromParent();
-    else RemoveRoot(object);
-    for (Transform* child : object.transform_.children_) child->parent_ = nullptr;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
-    if (it != objects_.end()) objects_.erase(it);
+    doomed.push_back(&object);
+}
+
+void Engine::SweepComponents(const std::unordered_set<const Component*>& gone) {
+    if (gone.empty()) return;
+    std::erase_if(components_, [&](const Component* c) { return gone.count(c) > 0; });
+    std::unordered_set<GameObject*> owners;
+    for (const Component* c : gone) owners.insert(c->owner_);
+    for (GameObject* owner : owners)
+        std::erase_if(owner->components_, [&](const std::unique_ptr<Component>& p) { return gone.count(p.get()) > 0; });
+}
+
+void Engine::SweepObjects(const std::vector<GameObject*>& doomed) {
+    if (doomed.empty()) return;
+    // Scheduled calls of these components die with them: their handles no longer resolve.
+    std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
+    std::unordered_set<Transform*> parents;
+    for (GameObject* o : doomed)
+        if (Transform* parent = o->transform_.parent_; parent && !gone.count(&parent->gameObject())) parents.insert(parent);
+    for (Transform* parent : parents)
+        std::erase_if(parent->children_, [&](const Transform* t) { return gone.count(&t->gameObject()) > 0; });
+    for (GameObject* o : doomed) {
+        o->transform_.parent_ = nullptr;
+        for (Transform* child : o->transform_.children_) child->parent_ = nullptr;
+    }
+    std::erase_if(roots_, [&](const GameObject* o) { return gone.count(o) > 0; });
+    std::erase_if(components_, [&](const Component* c) { return gone.count(c->owner_) > 0; });
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return gone.count(p.get()) > 0; });
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {

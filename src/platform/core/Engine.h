@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -178,7 +179,9 @@ private:
     void OnTreeDeactivated(GameObject& object);
     void DisableComponent(Component& c);
     void MarkTreeDestroyed(GameObject& object);
-    void DestroyNow(GameObject& object);
+    void NotifyDestroyed(GameObject& object, std::vector<GameObject*>& doomed);
+    void SweepComponents(const std::unordered_set<const Component*>& gone);
+    void SweepObjects(const std::vector<GameObject*>& doomed);
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
     void MoveToSceneOf(GameObject& object, int sceneId);

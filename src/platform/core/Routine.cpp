@@ -44,7 +44,7 @@ detail::WaitAwaiter MakeWait(RoutineWait::Kind kind, double seconds, std::functi
     RoutineWait w;
     w.kind = kind;
     w.frame = e.time().frameCount;
-    if (kind == RoutineWait::Kind::ScaledSeconds) w.until = e.time().time + seconds;
+    if (kind == RoutineWait::Kind::ScaledSeconds) w.until = e.time().scaledTime + seconds;
     if (kind == RoutineWait::Kind::RealSeconds) w.until = e.time().realtime + seconds;
     w.condition = std::move(condition);
     return detail::WaitAwaiter{std::move(w)};
@@ -82,6 +82,7 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     task->root.promise().task = task.get();
     RoutineTask& t = *task;
     tasks_.push_back(std::move(task));
+    ++liveByOwner_[&owner];
     std::uint64_t id = t.id;
     Resume(t);  // the first part runs inside the call
     return RoutineHandle(id);
@@ -100,7 +101,15 @@ void RoutineRunner::Kill(RoutineTask& task) {
         task.stopRequested = true;  // the frame is executing: destroy it once it suspends
         return;
     }
-    if (task.root) task.root.destroy();
+    Release(task);
+}
+
+void RoutineRunner::Release(RoutineTask& task) {
+    if (task.root) {
+        task.root.destroy();
+        auto it = liveByOwner_.find(task.ownerRaw);
+        if (it != liveByOwner_.end() && --it->second == 0) liveByOwner_.erase(it);
+    }
     task.root = {};
     task.finished = true;
 }
@@ -120,9 +129,7 @@ void RoutineRunner::Finish(RoutineTask& task) {
             Log::Errorf("unknown exception in a routine of {}", task.ownerRaw->Describe());
         }
     }
-    task.root.destroy();
-    task.root = {};
-    task.finished = true;
+    Release(task);
 }
 
 void RoutineRunner::Stop(std::uint64_t id) {
@@ -131,6 +138,7 @@ void RoutineRunner::Stop(std::uint64_t id) {
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
+    if (!liveByOwner_.count(&owner)) return;
     for (auto& t : tasks_)
         if (t->ownerRaw == &owner && t->root) Kill(*t);
 }
@@ -140,7 +148,7 @@ bool RoutineRunner::Ready(const RoutineWait& w) const {
     if (time.frameCount <= w.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::ScaledSeconds: return time.time + 1e-6 >= w.until;
+        case RoutineWait::Kind::ScaledSeconds: return time.scaledTime + 1e-6 >= w.until;
         case RoutineWait::Kind::RealSeconds: return time.realtime + 1e-9 >= w.until;
         case RoutineWait::Kind::Until: return !w.condition || w.condition();
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -137,9 +138,12 @@ private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Kill(RoutineTask& task);
+    void Release(RoutineTask& task);
 
     Engine& engine_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    // Live routines per owner, so that destroying an owner without any costs no walk of tasks_.
+    std::unordered_map<const Component*, std::size_t> liveByOwner_;
     std::uint64_t nextId_ = 1;
     bool stepping_ = false;
 };

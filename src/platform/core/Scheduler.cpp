@@ -10,7 +10,7 @@ namespace vel {
 
 void Scheduler::Invoke(Component& target, std::string method, float delay, float rate, bool realTime) {
     if (target.IsDestroyed()) return;
-    double now = realTime ? engine_.time().realtime : engine_.time().time;
+    double now = realTime ? engine_.time().realtime : engine_.time().scaledTime;
     double due = now + std::max(0.0f, delay);
     entries_.push_back({nextId_++, Ref<Component>(&target), &target, std::move(method), due, rate, realTime});
 }
@@ -32,7 +32,7 @@ bool Scheduler::IsInvoking(const Component& target, std::string_view method) con
 }
 
 void Scheduler::Step() {
-    double scaledNow = engine_.time().time + 1e-6;
+    double scaledNow = engine_.time().scaledTime + 1e-6;
     double realNow = engine_.time().realtime + 1e-6;
     // Entries added by a call wait for the next pass; a repeating entry catches up on missed periods.
     std::size_t count = entries_.size();

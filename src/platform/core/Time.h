@@ -4,7 +4,9 @@
 namespace vel {
 
 struct TimeState {
-    float time = 0;               ///< scaled seconds since start
+    float time = 0;               ///< scaled seconds since start (scaledTime, rounded)
+    double scaledTime = 0;        ///< scaled seconds since start, summed in double: floats drift by
+                                  ///< seconds over hours of frames
     float deltaTime = 0;          ///< scaled seconds of this frame
     float unscaledTime = 0;       ///< real seconds since start, at the start of this frame
     float unscaledDeltaTime = 0;  ///< real seconds of this frame
@@ -12,6 +14,7 @@ struct TimeState {
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float fixedTime = 0;
+    double fixedScaledTime = 0;   ///< fixedTime summed in double
     float maximumDeltaTime = 1.0f / 3.0f;  ///< a long stall is not replayed in one frame
     int frameCount = 0;
 };

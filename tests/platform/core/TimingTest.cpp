@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -197,4 +198,26 @@ TEST_F(Timing, ScriptedTapIsSeenAsDownThenUp) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"DH", "U", "", "DH", "H", "H", "U"}));
     EXPECT_EQ(engine().input().mousePosition().x, 10);
+}
+
+TEST_F(Timing, InvokeRepeatingRefusesARateThatIsNotAboveZero) {
+    auto& host = engine().CreateObject("host").AddComponent<Host>();
+    for (float rate : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        host.InvokeRepeating("Tick", 0, rate);
+        EXPECT_FALSE(host.IsInvoking("Tick")) << rate;
+    }
+    engine().RunSeconds(0.2);
+    EXPECT_EQ(host.ticks, 0);
+    EXPECT_EQ(Errors("InvokeRepeating refused: "), 3u);
+    EXPECT_EQ(Errors("method 'Tick'"), 3u);
+    EXPECT_EQ(Errors(host.Describe()), 3u);
+}
+
+// Float sums of a frame's time fall seconds behind over hours of frames.
+TEST_F(Timing, ScaledTimeKeepsUpWithRealTimeOverAnHour) {
+    engine().RunFrames(60 * 3600);
+    EXPECT_NEAR(engine().time().realtime, 3600.0, 1e-6);
+    EXPECT_NEAR(engine().time().scaledTime, 3600.0, 1e-6);
+    EXPECT_NEAR(Time::time(), 3600.0f, 0.001f);
+    EXPECT_NEAR(engine().time().fixedScaledTime, 3600.0, 0.03);
 }
