@@ -1,6 +1,7 @@
 #include "frame/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/SkeletonBehaviour.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiRect.h"
@@ -281,11 +283,29 @@ void LevelManager::ShowResult(vel::Transform* destination, Result result) {
     if (auto* appear = shown->GetComponent<ResultAppear>())
         appear->SetReport(record ? record->currentLevel : 0, TrackingHelper::countRetry());
     shown->SetActive(true);
-    shown->transform().set_position(destination ? WorldPositionOf(*destination) : [this] {
+    shown->transform().set_position(KeepOnScreen(*shown, destination ? WorldPositionOf(*destination) : [this] {
         vel::Vector3 c = SceneCamera().transform().position();
         return vel::Vector3{c.x, c.y, 0};
-    }());
+    }()));
     if (auto* animator = shown->GetComponent<vel::Animator>()) animator->Play("Appear");
+}
+
+vel::Vector3 LevelManager::KeepOnScreen(vel::GameObject& mark, vel::Vector3 at) {
+    // A target that has walked off screen (Level 1's heroine ends beyond the right edge) must not
+    // take the player's result with it.
+    vel::Vector2 half{0, 0};
+    if (auto* sprite = mark.GetComponent<vel::SpriteRenderer>()) {
+        vel::Vector2 size = sprite->sprite.size.x > 0 ? sprite->sprite.size : sprite->sprite.shape.size;
+        half = {size.x * std::abs(mark.transform().localScale().x) / 2, size.y * std::abs(mark.transform().localScale().y) / 2};
+    }
+    vel::Camera& cam = SceneCamera();
+    vel::Vector3 c = cam.transform().position();
+    vel::Vector2 view = cam.viewSize();
+    auto clamp = [](float v, float centre, float extent, float margin) {
+        float lo = centre - extent / 2 + margin, hi = centre + extent / 2 - margin;
+        return lo > hi ? centre : std::clamp(v, lo, hi);
+    };
+    return {clamp(at.x, c.x, view.x, half.x), clamp(at.y, c.y, view.y, half.y), at.z};
 }
 
 vel::Vector3 LevelManager::WorldPositionOf(vel::Transform& destination) {

@@ -48,8 +48,8 @@ public:
     /// Any other level outside the list, a record level without a design row or a missing
     /// template is an error line and nothing changes.
     void LoadLevel(std::int32_t level);
-    /// Shows the mark of `result` at `destination` (the camera's centre when null) and posts
-    /// ShowEndGame. After a success, nothing more happens until the next LoadLevel.
+    /// Shows the mark of `result` at `destination` (the camera's centre when null), kept inside
+    /// the visible area by half its size, and posts ShowEndGame. After a success, nothing more happens until the next LoadLevel.
     void ShowResult(vel::Transform* destination, Result result);
     /// The hand one screen height below the bottom edge, centred.
     void SetDefaultPositionHand();
@@ -80,6 +80,8 @@ private:
     void ParkHeroine();
     vel::Camera& SceneCamera();
     vel::Vector3 WorldPositionOf(vel::Transform& destination);
+    /// `at` moved inside the camera's view by half the mark's drawn size.
+    vel::Vector3 KeepOnScreen(vel::GameObject& mark, vel::Vector3 at);
     vel::Vector3 HandPoint(float viewportY);
 
     /// The heroine's drawing as the play scene made her; a level may change it, the next gets it back.

@@ -3,6 +3,7 @@
 #include "frame/LevelBaseController.h"
 #include "frame/LevelManager.h"
 #include "levels/MCController.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -10,8 +11,11 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/ShapeDesc.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/DestructibleSprite.h"
+#include "platform/scene/SpriteSource.h"
 #include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 #include "util/BoundAction.h"
@@ -20,6 +24,7 @@
 namespace {
 
 constexpr float kFadeToBlackSeconds = 0.5f;  // the HUD's fade reaches black after this
+constexpr float kStampBakePixelsPerUnit = 64;  // a stamp shape of 1 unit is 64 samples across
 
 }  // namespace
 
@@ -33,7 +38,7 @@ void LevelScript::After(LevelBaseController& level, float seconds, Action action
 
 void LevelScript::Fade(LevelBaseController& level, Action atBlack) {
     if (HUDPanelController* hud = LevelManager::Instance().uiPanelControl.get()) {
-        hud->FadeScreen(Bound(level, std::move(atBlack)), {});
+        hud->FadeScreen(Bound(level, std::move(atBlack)), nullptr);
         return;
     }
     vel::Log::Errorf("{}: the scene has no HUD to fade the screen; the step runs without a fade", level.Describe());
@@ -75,6 +80,29 @@ vel::GameObject* LevelScript::Tapped() {
     vel::Vector3 world = vel::Camera::main().ScreenToWorldPoint(vel::Input::current().mousePosition());
     vel::RaycastHit2D hit = vel::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
     return hit.collider ? &hit.collider->gameObject() : nullptr;
+}
+
+std::optional<vel::StampShape> LevelScript::LoadStamp(const vel::AssetPath& asset) {
+    if (asset.empty()) {
+        vel::Log::Error("LevelScript: no stamp shape is set");
+        return std::nullopt;
+    }
+    auto text = vel::Resources::Load<vel::TextAsset>(asset.path);
+    if (!text) return vel::DestructibleSprite::LoadStamp(asset);
+    try {
+        vel::SpriteSource source;
+        source.shape = vel::ShapeDesc::FromJson(nlohmann::json::parse(text->text));
+        std::string error;
+        auto pixels = source.Pixels(kStampBakePixelsPerUnit, error);
+        if (!pixels) throw std::runtime_error(error);
+        std::vector<std::uint8_t> rgba(pixels->data(), pixels->data() + pixels->pitch() * pixels->height());
+        vel::StampShape shape = vel::StampShape::FromRgba(pixels->width(), pixels->height(), rgba);
+        if (!shape.Valid()) throw std::runtime_error("the shape has no pixels");
+        return shape;
+    } catch (const std::exception& e) {
+        vel::Log::Errorf("{}: not a stamp shape: {}", asset.path, e.what());
+        return std::nullopt;
+    }
 }
 
 bool LevelScript::Check(const vel::Component& level, std::initializer_list<Required> fields) {

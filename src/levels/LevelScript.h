@@ -9,6 +9,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/destructible/StampShape.h"
 
 namespace vel {
 class Component;
@@ -46,6 +47,10 @@ public:
     /// Plays the clip once or looping as a sound effect; an unset path is silent.
     static void Play(const vel::AssetPath& clip, bool loop = false);
     static void StopAllSounds();
+
+    /// A stamp's shape from an asset: the alpha of a PNG, or a vector shape in JSON (baked with its
+    /// anti-aliased edge). Nothing, with an error line naming the asset, when it cannot be read.
+    static std::optional<vel::StampShape> LoadStamp(const vel::AssetPath& asset);
 
     /// The scene object of the first collider at the pointer's screen position (a zero-length
     /// cast at the world point under it), or null.

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "app/Gestures.h"
 #include "ads/AdvertisementManager.h"
 #include "analytics/BaseTracking.h"
 #include "frame/GameManager.h"
@@ -46,6 +47,8 @@
 #include "platform/scene/SceneScreenshot.h"
 #include "platform/ui/UiRect.h"
 #include "resources/ResourcesUtil.h"
+#include "screens/EndGameWindow.h"
+#include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 #include "support/EngineFixture.h"
 
@@ -104,10 +107,20 @@ inline vel::Rect Around(ScreenPoint centre, float half) { return {centre.x - hal
 
 class PlayHarness : public vel::test::EngineTest {
 public:
+    /// The ad simulator's timings here: loads, the countdown of a shown ad, a late reward.
+    static constexpr double kAdLoad = 0.2, kAdShow = 0.5, kAdLate = 0.2;
+
     PlayHarness() {
         vel::Settings::Current().Set("analyticsDependencyDelaySeconds", 0.0);
         vel::Settings::Current().Set("analyticsDependencyStatus", "Available");
+        vel::AdSimulatorOptions options = Ads().Options();
+        options.loadDelaySeconds = kAdLoad;
+        options.adSeconds = kAdShow;
+        options.lateRewardSeconds = kAdLate;
+        options.fillRate = 1;
+        Ads().SetOptions(options);
     }
+    static vel::AdNetworkSimulator& Ads() { return vel::AdNetworkSimulator::Current(); }
 
     // ------------------------------------------------------------ starting
 
@@ -119,10 +132,11 @@ public:
         DataCreatePlayer& r = record();
         r.currentLevel = level;
         r.lastLevel = std::max(r.lastLevel, level);
+        r.countLevel = std::max(r.countLevel, level);
         GameManager::Instance()->SaveDataCreatePlayer();
         if (beforePlay) beforePlay();
         ASSERT_TRUE(vel::SceneManager::LoadScene("ModePlay"));
-        engine().RunFrames(3);
+        for (int i = 0; i < 3; ++i) Step();
         ASSERT_TRUE(levels().currentLevel) << "level " << level << " did not load";
     }
     void StartUp() {
@@ -145,15 +159,23 @@ public:
 
     double FrameSeconds() const { return const_cast<PlayHarness*>(this)->engine().options().manualStep; }
     int Frames(double seconds) const { return std::max(1, static_cast<int>(std::lround(seconds / FrameSeconds()))); }
+    /// One frame, then the ad SDK's thread catches up, so that its outcomes land on the frame
+    /// they would on a phone that keeps up.
+    void Step() {
+        engine().Tick();
+        ASSERT_TRUE(Ads().WaitDelivered());
+    }
     /// Steps frames until `done` or until `seconds` of game time have passed; true when `done`.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         for (int i = Frames(seconds); i > 0; --i) {
             if (done()) return true;
-            engine().Tick();
+            Step();
         }
         return done();
     }
-    void RunSeconds(double seconds) { engine().RunFrames(Frames(seconds)); }
+    void RunSeconds(double seconds) {
+        for (int i = Frames(seconds); i > 0; --i) Step();
+    }
     /// Game seconds since the engine started (scaled time).
     double Now() const { return const_cast<PlayHarness*>(this)->engine().time().time; }
 
@@ -184,15 +206,7 @@ public:
         return o->transform();
     }
     /// Where `object` is on the screen: an interface object's rectangle centre, else its world position.
-    ScreenPoint ScreenOf(vel::Transform& object) {
-        vel::UiLayout layout = vel::ComputeLayout(object.gameObject());
-        if (layout.inUi) {
-            vel::Rect r = layout.ScreenBounds();
-            return {r.x + r.width / 2, r.y + r.height / 2};
-        }
-        vel::Vector3 s = Camera().WorldToScreenPoint(object.position());
-        return {s.x, s.y};
-    }
+    ScreenPoint ScreenOf(vel::Transform& object) { return Gestures::ScreenOf(object, Camera()); }
     ScreenPoint ScreenOfWorld(vel::Vector3 world) {
         vel::Vector3 s = Camera().WorldToScreenPoint(world);
         return {s.x, s.y};
@@ -215,8 +229,8 @@ public:
     }
     void Begin(std::shared_ptr<vel::ScriptedInput> script) { engine().input().Play(std::move(script)); }
     void FinishGesture() {
-        while (engine().input().playingScript()) engine().Tick();
-        engine().Tick();  // the frame that sees the last step
+        while (engine().input().playingScript()) Step();
+        Step();  // the frame that sees the last step
     }
     void Tap(ScreenPoint at) { Perform(Script().Tap(at).shared()); }
     void Press(ScreenPoint at) { Perform(Script().Press(at).shared()); }
@@ -227,49 +241,24 @@ public:
         Perform(DragScript(from, to, seconds, release));
     }
     std::shared_ptr<vel::ScriptedInput> DragScript(ScreenPoint from, ScreenPoint to, double seconds, bool release = true) {
-        return PolylineScript({from, to}, seconds, release);
-    }
-    /// Press on the first point, follow the line through every point at an even speed over
-    /// `seconds`, release on the last.
-    void DrawLine(const std::vector<ScreenPoint>& points, double seconds = 1, bool release = true) {
-        Perform(PolylineScript(points, seconds, release));
-    }
-    /// A zig-zag over `area` in `rows` strokes, over `seconds`: the way a finger scratches a picture.
-    void Rub(vel::Rect area, double seconds = 2, int rows = 6, bool release = true) {
-        Perform(RubScript(area, seconds, rows, release));
-    }
-    static std::vector<ScreenPoint> ZigZag(vel::Rect area, int rows) {
-        std::vector<ScreenPoint> points;
-        for (int i = 0; i < rows; ++i) {
-            float y = area.y + area.height - area.height * (i + 0.5f) / rows;
-            ScreenPoint left{area.x, y}, right{area.x + area.width, y};
-            points.push_back(i % 2 ? right : left);
-            points.push_back(i % 2 ? left : right);
-        }
-        return points;
-    }
-    std::shared_ptr<vel::ScriptedInput> RubScript(vel::Rect area, double seconds, int rows, bool release = true) {
-        return PolylineScript(ZigZag(area, rows), seconds, release);
+        return Gestures::Drag(from, to, seconds, release);
     }
     std::shared_ptr<vel::ScriptedInput> PolylineScript(const std::vector<ScreenPoint>& points, double seconds,
                                                        bool release = true) {
-        auto script = std::make_shared<vel::ScriptedInput>();
-        if (points.empty()) return script;
-        script->Press(points.front());
-        std::vector<float> at{0};
-        for (std::size_t i = 1; i < points.size(); ++i) at.push_back(at.back() + Distance(points[i - 1], points[i]));
-        int steps = Frames(seconds);
-        std::size_t segment = 1;
-        for (int s = 1; s <= steps && points.size() > 1; ++s) {
-            float d = at.back() * s / steps;
-            while (segment + 1 < points.size() && at[segment] < d) ++segment;
-            float length = at[segment] - at[segment - 1];
-            float t = length > 0 ? (d - at[segment - 1]) / length : 1;
-            ScreenPoint a = points[segment - 1], b = points[segment];
-            script->Move({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-        }
-        if (release) script->Release(points.back());
-        return script;
+        return Gestures::Polyline(points, seconds, release);
+    }
+    std::shared_ptr<vel::ScriptedInput> RubScript(vel::Rect area, double seconds, int rows, bool release = true) {
+        return Gestures::Rub(area, seconds, rows, release);
+    }
+    static std::vector<ScreenPoint> ZigZag(vel::Rect area, int rows) { return Gestures::ZigZag(area, rows); }
+    /// Press on the first point, follow the line through every point at an even speed over
+    /// `seconds`, release on the last.
+    void DrawLine(const std::vector<ScreenPoint>& points, double seconds = 1, bool release = true) {
+        Perform(Gestures::Polyline(points, seconds, release));
+    }
+    /// A zig-zag over `area` in `rows` strokes, over `seconds`: the way a finger scratches a picture.
+    void Rub(vel::Rect area, double seconds = 2, int rows = 6, bool release = true) {
+        Perform(Gestures::Rub(area, seconds, rows, release));
     }
 
     // ------------------------------------------------------------ what the player sees
@@ -285,6 +274,26 @@ public:
             view.insideScreen = OnScreen(view.screen);
         }
         return view;
+    }
+    HUDPanelController& Hud() {
+        if (!levels().uiPanelControl) throw std::runtime_error("the play scene has no HUD");
+        return *levels().uiPanelControl;
+    }
+    /// The end-of-level window while it is shown, else null.
+    EndGameWindow* Window() {
+        EndGameWindow* w = levels().uiPanelControl ? Hud()._endGameWindow.get() : nullptr;
+        return w && w->gameObject().activeInHierarchy() ? w : nullptr;
+    }
+    /// A control of the end-of-level window ("Card/ButtonNext/NoThanks", "Card/ButtonRetry").
+    ScreenPoint WindowPoint(std::string_view path) {
+        vel::Transform* t = Hud()._endGameWindow ? Hud()._endGameWindow->transform().Find(path) : nullptr;
+        if (!t) throw std::runtime_error("the end-of-level window has no '" + std::string(path) + "'");
+        return ScreenOf(*t);
+    }
+    ScreenPoint HudPoint(std::string_view path) {
+        vel::Transform* t = Hud().transform().Find(path);
+        if (!t) throw std::runtime_error("the HUD has no '" + std::string(path) + "'");
+        return ScreenOf(*t);
     }
     /// The active interface object named `name` (a window, a popup), or null.
     vel::GameObject* Shown(std::string_view name) {
@@ -382,8 +391,6 @@ private:
         std::shared_ptr<vel::ScriptedInput> shared() { return script; }
     };
     static ScriptBuilder Script() { return {}; }
-    static float Distance(ScreenPoint a, ScreenPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
     std::int64_t lastEventId_ = 0, lastPropertyId_ = 0;
 };
 

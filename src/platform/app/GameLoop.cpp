@@ -138,9 +138,8 @@ public:
             return 1;
         }
         if (headless && frames < 0 && !options_.view.empty()) frames = kHeadlessDefaultFrames;
-        // Headless, the game runs a fixed stretch of game time. The autoplay bot ends its run by
-        // quitting; until it is built, --autoplay gets the same stretch rather than no end at all.
-        const bool timed = headless && frames < 0;
+        // Headless, the game runs a fixed stretch of game time; the autoplay bot ends its own run.
+        const bool timed = headless && frames < 0 && !options_.autoplay;
 
         const std::size_t failuresBefore = AssetErrors::buildFailures();
         const std::size_t errorsBefore = AssetErrors::reported();
@@ -216,7 +215,8 @@ std::string GameUsage() {
         "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/ModePlay);\n"
         "                             a view that does not build ends the run with status 1\n"
         "  --assets DIR               look for assets in DIR before the game's own (to try a level's files)\n"
-        "  --autoplay                 accepted; the bot that solves the levels is not built yet\n"
+        "  --autoplay                 a bot plays the levels through the same input as a player;\n"
+        "                             headless, the run lasts until the bot ends it\n"
         "  --help                     this text\n"
         "In the window: F11 toggles fullscreen, Ctrl+Q or closing the window quits.\n"
         "Without --view the game starts as a player meets it: the title card, then the play scene.\n",
@@ -315,7 +315,6 @@ int RunGame(const std::vector<std::string>& args, const GameHooks& hooks) {
         std::fputs(GameUsage().c_str(), stdout);
         return 0;
     }
-    if (options->autoplay) std::puts("velmora: --autoplay: the bot is not built yet; playing without it");
     try {
         return Loop(*options, hooks).Run();
     } catch (const std::exception& e) {

@@ -113,6 +113,13 @@ bool AudioSource::isPlaying() const {
     return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return device.IsPlaying(s.voice); });
 }
 
+void AudioSource::ApplyVolume() {
+    if (!system_) return;
+    AudioDevice& device = system_->device();
+    for (auto& shot : oneShots_) device.SetVolume(shot.voice, EffectiveVolume(shot.scale));
+    if (voice_) device.SetVolume(voice_, EffectiveVolume());
+}
+
 void AudioSource::Advance(double seconds) {
     AudioDevice& device = system_->device();
     std::erase_if(oneShots_, [&](const OneShot& s) { return !device.IsPlaying(s.voice); });

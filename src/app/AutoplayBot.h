@@ -1,0 +1,77 @@
+#pragma once
+// The autoplay bot (`velmora --autoplay`): plays the game through the same input queue as a
+// player, at a person's pace. When a level opens for input it plays that level's solution
+// (LevelSolution.h says how a level adds one); it answers the end-of-level window (alternating
+// "no thanks" and a video claim), the lose window (retry), the rating popup ("not now") and the ad
+// simulator's placeholder ad (its close control). It logs each level's start, gesture and result, and ends the run when the
+// next level does not load.
+#include <memory>
+#include <string>
+
+#include "app/LevelSolution.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include "screens/EndGameWindow.h"
+
+namespace vel {
+class Engine;
+}
+
+class AutoplayBot : public vel::Component, public BotView {
+public:
+    /// A level still open this long after the bot's last gesture gets another try.
+    static constexpr double kRetrySeconds = 2;
+    /// A video claimed from the window has this long to play and pay before "no thanks".
+    static constexpr double kClaimSeconds = 12;
+    /// A person reads a window or an ad's close control for this long before tapping.
+    static constexpr double kReadSeconds = 1;
+    /// With no window, no ad and no level in play for this long, the next level did not load.
+    static constexpr double kNoLevelSeconds = 3;
+    /// With no play scene for this long (a start-up that never reaches it), the run ends.
+    static constexpr double kNoPlaySceneSeconds = 60;
+
+    /// A bot on a new object that scene loads keep.
+    static AutoplayBot& Attach(vel::Engine& engine);
+
+    int wins = 0, losses = 0;
+    /// Windows answered with "no thanks" and with a video claim.
+    int noThanks = 0, claims = 0;
+    bool ended() const { return ended_; }
+
+    void Update() override;
+
+    // --- BotView ---
+    int designId() const override { return designId_; }
+    int levelNumber() const override { return levelNumber_; }
+    vel::Transform* LevelObject(std::string_view path) override;
+    vel::Vector2 LevelPoint(std::string_view path) override;
+    vel::Vector2 ScreenOf(vel::Transform& object) override;
+    vel::Rect ScreenRectOf(vel::Transform& object) override;
+    void Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) override;
+
+private:
+    double Now() const;
+    bool GestureRunning() const;
+    bool AnswerAd();
+    bool AnswerRating();
+    bool AnswerWindow();
+    void FollowLevel();
+    void PlayLevel();
+    void NoteResult();
+    void EndRun(const std::string& why);
+
+    vel::Ref<vel::GameObject> level_;
+    int designId_ = 0, levelNumber_ = 0;
+    std::unique_ptr<LevelSolution> solution_;
+    bool solutionDone_ = false, resultSaid_ = false, ended_ = false;
+    double lastGestureEnd_ = -1e9;
+    double readingSince_ = -1;  // when the bot first saw the window or ad it is about to answer
+    double idleSince_ = -1;     // when the bot last saw nothing to do and no level in play
+    double ratingSeenAt_ = -1;  // when the rating popup was first seen (or may be tapped again)
+    bool wasGesturing_ = false;
+    vel::Ref<EndGameWindow> window_;  // the window being answered, and how often this showing
+    bool windowShowing_ = false;
+    double windowSeenAt_ = 0;
+    int windowTries_ = 0;
+};
