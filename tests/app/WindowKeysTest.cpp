@@ -62,6 +62,14 @@ protected:
 // Each row on a fresh window. On a real screen fullscreen covers the whole of it (leaving it
 // is not measured: with no window manager nothing gives the window its old size back).
 void WindowKeysTest::PlayTheTable(int screenWidth, int screenHeight) {
+    // One connection to the video driver for the whole table. A busy X server just started may
+    // refuse a first client, so it is asked a few times.
+    bool video = false;
+    for (int attempt = 0; attempt < 5 && !(video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0); ++attempt) SDL_Delay(500);
+    ASSERT_TRUE(video) << SDL_GetError();
+    struct VideoHold {
+        ~VideoHold() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } hold;
     struct Case {
         const char* what;
         std::vector<Press> presses;
