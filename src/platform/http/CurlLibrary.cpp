@@ -1,25 +1,11 @@
 #include "platform/http/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace vel {
-namespace {
-
-template <class Fn> bool Resolve(void* handle, const char* name, Fn& out, std::string& missing) {
-    void* symbol = dlsym(handle, name);
-    if (!symbol) {
-        if (missing.empty()) missing = name;
-        return false;
-    }
-    out = reinterpret_cast<Fn>(symbol);
-    return true;
-}
-
-}  // namespace
 
 CurlLibrary& CurlLibrary::Shared() {
     static CurlLibrary library;  // a process-wide handle, like the library it stands for
@@ -32,30 +18,22 @@ const CurlApi* CurlLibrary::Api() {
 }
 
 void CurlLibrary::Load() {
-    // Never unloaded: libcurl's TLS back end registers exit handlers inside itself.
-    void* handle = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        const char* why = dlerror();
-        error_ = fmt::format("the HTTP client library {} cannot be loaded: {}", file_, why ? why : "unknown reason");
-        Log::Error(error_);
-        return;
-    }
+    SharedLibrary library(file_);
     auto api = std::make_unique<CurlApi>();
-    std::string missing;
-    bool all = Resolve(handle, "curl_global_init", api->global_init, missing) &
-               Resolve(handle, "curl_easy_init", api->easy_init, missing) &
-               Resolve(handle, "curl_easy_cleanup", api->easy_cleanup, missing) &
-               Resolve(handle, "curl_easy_setopt", api->easy_setopt, missing) &
-               Resolve(handle, "curl_easy_perform", api->easy_perform, missing) &
-               Resolve(handle, "curl_easy_getinfo", api->easy_getinfo, missing) &
-               Resolve(handle, "curl_easy_strerror", api->easy_strerror, missing) &
-               Resolve(handle, "curl_url", api->url, missing) &
-               Resolve(handle, "curl_url_cleanup", api->url_cleanup, missing) &
-               Resolve(handle, "curl_url_set", api->url_set, missing) &
-               Resolve(handle, "curl_url_get", api->url_get, missing) &
-               Resolve(handle, "curl_free", api->free, missing);
-    if (!all) {
-        error_ = fmt::format("the HTTP client library {} lacks {}", file_, missing);
+    library.Resolve("curl_global_init", api->global_init)
+        .Resolve("curl_easy_init", api->easy_init)
+        .Resolve("curl_easy_cleanup", api->easy_cleanup)
+        .Resolve("curl_easy_setopt", api->easy_setopt)
+        .Resolve("curl_easy_perform", api->easy_perform)
+        .Resolve("curl_easy_getinfo", api->easy_getinfo)
+        .Resolve("curl_easy_strerror", api->easy_strerror)
+        .Resolve("curl_url", api->url)
+        .Resolve("curl_url_cleanup", api->url_cleanup)
+        .Resolve("curl_url_set", api->url_set)
+        .Resolve("curl_url_get", api->url_get)
+        .Resolve("curl_free", api->free);
+    if (!library.ok()) {
+        error_ = "the HTTP client library " + library.error();
         Log::Error(error_);
         return;
     }
