@@ -126,7 +126,7 @@ TEST_F(HttpTest, AClientLibraryThatCannotBeUsedFailsEveryRequestCleanly) {
             EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
             EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
         }
-        EXPECT_EQ(server.served(), 0) << c.file;
+        EXPECT_EQ(server.requests(), 0) << c.file;
         EXPECT_EQ(Logged(c.why), 1u) << "the library's failure is said once, not per request";
     }
 }
