@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeXKeyboard.h"
 #include "VirtualDisplay.h"
+#include "XServerClient.h"
+#include "platform/render/PngFile.h"
+#include "support/EngineFixture.h"
 
 extern char** environ;
 
@@ -28,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using vel::test::FakeXKeyboard;
+using vel::test::XServerClient;
 using vel::test::VirtualDisplay;
 
 /// What SDL reports of the window, as the game logs it.
@@ -167,7 +170,7 @@ TEST(WindowDisplayTest, TheWholePortraitPictureFitsA1920x1080Screen) {
 TEST(WindowDisplayTest, FromTheKeyboardF11TogglesFullscreenEscapeStaysWithTheGameAndCtrlQQuits) {
     VirtualDisplay screen(1920, 1080);
     if (screen.display.empty()) GTEST_SKIP() << "no virtual X display (Xvfb) could be started";
-    FakeXKeyboard keyboard(screen.display);
+    XServerClient keyboard(screen.display);  // the server's keyboard, mouse and screen
     if (!keyboard.ready()) GTEST_SKIP() << keyboard.error();
     constexpr unsigned long kF11 = 0xffc8, kEscape = 0xff1b, kControlL = 0xffe3, kQ = 0x71;  // X key symbols
 
@@ -182,6 +185,21 @@ TEST(WindowDisplayTest, FromTheKeyboardF11TogglesFullscreenEscapeStaysWithTheGam
     };
     ASSERT_TRUE(PollUntil(shown, 20s)) << "the window never appeared\n" << game.Log();
     keyboard.MovePointer(place.x + place.w / 2, place.y + place.h / 2);
+
+    // The whole screen, for a person to look at: the portrait picture, centred, nothing cut off.
+    std::this_thread::sleep_for(1s);  // the demo's first frames drawn
+    vel::PixelBuffer picture = keyboard.Capture();
+    ASSERT_FALSE(picture.empty());
+    std::string error;
+    EXPECT_TRUE(vel::SavePngFile(vel::test::OutputPath("window-on-1920x1080.png").string(), picture, error)) << error;
+    auto distinct = [&](int x0, int x1) {
+        std::vector<vel::Rgba8> seen;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = x0; x < x1; x += 7)
+                if (std::find(seen.begin(), seen.end(), picture.at(x, y)) == seen.end()) seen.push_back(picture.at(x, y));
+        return seen.size();
+    };
+    EXPECT_GT(distinct(place.x, place.x + place.w), 20u) << "the game drew nothing in its window";
 
     // With no window manager on the server nothing resizes a fullscreen window, so the game's
     // word is read here; WindowKeysTest reads SDL's size of it.

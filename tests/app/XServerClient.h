@@ -1,20 +1,23 @@
 #pragma once
-// Key presses and pointer moves sent to an X server as if from its own keyboard and mouse (the
-// XTest extension), and the sizes of the server's top-level windows. libX11 and libXtst are
-// opened at run time, so a machine without them skips the tests that need them.
+// A test's own client of an X server: key presses and pointer moves as if from the server's own
+// keyboard and mouse (the XTest extension), the sizes of its top-level windows and a picture of
+// the whole screen. libX11 and libXtst are opened at run time, so a machine without them skips
+// the tests that need them.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/PixelBuffer.h"
+
 namespace vel::test {
 
-class FakeXKeyboard {
+class XServerClient {
 public:
     /// Connects to `display` (":93"); `ready()` is false, with `error()` saying why, when it cannot.
-    explicit FakeXKeyboard(const std::string& display);
-    ~FakeXKeyboard();
-    FakeXKeyboard(const FakeXKeyboard&) = delete;
-    FakeXKeyboard& operator=(const FakeXKeyboard&) = delete;
+    explicit XServerClient(const std::string& display);
+    ~XServerClient();
+    XServerClient(const XServerClient&) = delete;
+    XServerClient& operator=(const XServerClient&) = delete;
 
     bool ready() const { return display_ != nullptr; }
     const std::string& error() const { return error_; }
@@ -31,6 +34,8 @@ public:
     };
     /// The sizes of the root window's mapped children.
     std::vector<Size> TopLevelSizes();
+    /// What the whole screen shows now; empty when the server would not give it.
+    PixelBuffer Capture();
 
 private:
     struct Api;
