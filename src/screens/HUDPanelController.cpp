@@ -31,6 +31,7 @@
 #include "screens/NoVideoNote.h"
 #include "screens/SoundManager.h"
 #include "screens/UIButtonLanguage.h"
+#include "screens/UIPopupReward.h"
 #include "util/BoundAction.h"
 
 VEL_REGISTER_COMPONENT(HUDPanelController);
@@ -97,7 +98,7 @@ void HUDPanelController::Fields(vel::FieldVisitor& f) {
     f("_endGameWindow", _endGameWindow)("buttonParent", buttonParent)("buttonLanguage", buttonLanguage);
     f("languageColumns", languageColumns)("languageCell", languageCell);
     f("fadeScreen", fadeScreen)("buttonHint", buttonHint)("buttonSkip", buttonSkip)("buttonVideo", buttonVideo);
-    f("noVideoNote", noVideoNote)("numberCheat", numberCheat);
+    f("noVideoNote", noVideoNote)("numberCheat", numberCheat)("shopWindow", shopWindow)("rewardPopup", rewardPopup);
 }
 
 void HUDPanelController::Methods(vel::MethodVisitor& m) {
@@ -106,6 +107,7 @@ void HUDPanelController::Methods(vel::MethodVisitor& m) {
     m("ResetLevel", [this] { ResetLevel(); });
     m("NextLevel", [this] { NextLevel(); });
     m("GetReward", [this] { GetReward(); });
+    m("OpenShop", [this] { OpenShop(); });
     m("ClickCheat", [this] { ClickCheat(); });
     m("EnterPassword", [this] { EnterPassword(); });
     m("SetCheatLevel", [this] { SetCheatLevel(); });
@@ -340,18 +342,29 @@ void HUDPanelController::ResetLevel() {
 
 void HUDPanelController::NextLevel() {
     if (EndGameWindow* window = _endGameWindow.get()) window->gameObject().SetActive(false);
-    if (GameManager* game = GameManager::Instance()) game->CompleteLevel();
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    game->CompleteLevel();
+    // Asked over the new level's opening; the popup's answers reload that level from its start.
+    if (game->CheckRate()) EventDispatcherExtension::PostEvent(this, EventID::ShowRate);
 }
 
 void HUDPanelController::GetReward() {
     ClickSound();
     ReportClick("shop_watch_ads_button");
     if (!VideoReady()) return NoVideo();
-    auto pay = BoundAction::To(*this, [] {
+    auto pay = BoundAction::To(*this, [this] {
         if (ResourcesUtil* wallet = ResourcesUtil::Instance())
             wallet->AddResource(TypeResources::Resources, kGold, kVideoReward, "", false, true);
+        if (UIPopupReward* popup = rewardPopup.get()) popup->Show(kVideoReward);
     });
     AdsManager::Instance()->ShowRewardVideo("shop", "shop_watch_ads_button", std::move(pay), LogFailVideo, LogSkipVideo);
+}
+
+void HUDPanelController::OpenShop() {
+    ClickSound();
+    if (vel::GameObject* shop = shopWindow.get()) shop->SetActive(true);
+    else vel::Log::Errorf("{}: field 'shopWindow' is not set; the coin counter opens nothing", Describe());
 }
 
 // ---------------------------------------------------------------- the fade

@@ -23,6 +23,7 @@ class EndGameWindow;
 struct LevelDesign;
 struct LevelDesignData;
 class NoVideoNote;
+class UIPopupReward;
 
 class HUDPanelController : public vel::UiPanel {
 public:
@@ -51,7 +52,7 @@ public:
     vel::Ref<vel::GameObject> iconVideoHint, iconVideoSkip;
     vel::Ref<vel::GameObject> iconPointHint, iconPointSkip;
     vel::Ref<vel::GameObject> buttonAction;
-    /// The rating popup's place; its own component comes with the popups.
+    /// The rating popup (a RatePopup), shown on ShowRate.
     vel::Ref<vel::GameObject> _ratePopup;
     vel::Ref<EndGameWindow> _endGameWindow;
     vel::Ref<vel::GameObject> buttonParent;
@@ -64,6 +65,10 @@ public:
     /// The buttons that look dimmed while they would need a video and none is ready.
     vel::Ref<vel::GameObject> buttonHint, buttonSkip, buttonVideo;
     vel::Ref<NoVideoNote> noVideoNote;
+    /// The shop, opened by the coin counter.
+    vel::Ref<vel::GameObject> shopWindow;
+    /// "+50" by the coin counter after a paid video; optional.
+    vel::Ref<UIPopupReward> rewardPopup;
 
     std::int32_t countCheat = 0;
     std::int32_t numberCheat = 5;
@@ -77,6 +82,8 @@ public:
     void ResetLevel();
     void NextLevel();
     void GetReward();
+    /// The coin counter's tap.
+    void OpenShop();
     void ClickCheat();
     void EnterPassword();
     void SetCheatLevel();

@@ -69,17 +69,20 @@ TEST_F(Level9Test, RubbingTheBushAwayChasesHimOffAndTheCoupleLeaves) {
     EXPECT_EQ(level().stalkerAnim->state().GetCurrent(0)->GetAnimation().Name(), "Run_Away");
     EXPECT_EQ(Stalker().localEulerAngles().y, 0) << "he turns to run";
     EXPECT_EQ(Heroine().emotionSkin, "Emotions/Joke");
-    Run(1.5);
+    Run(1.0);
     Shot("level9_stalker_flees.png");
-    Run(3.0);
-    EXPECT_FALSE(Active("GameScreen/stalker"));
+    auto walking = [&] { return level().boyAnim->state().GetCurrent(0)->GetAnimation().Name() == "Walk_Hold_Hand"; };
+    ASSERT_TRUE(RunTill(walking, 4));
+    EXPECT_FALSE(Active("GameScreen/stalker")) << "gone once he has run off";
     EXPECT_TRUE(Sounding("CoupleSteps"));
-    EXPECT_EQ(level().boyAnim->state().GetCurrent(0)->GetAnimation().Name(), "Walk_Hold_Hand");
+    Run(0.4);
+    Picture leaving = Shot("level9_couple_leaves.png");
+    ExpectDrawnAt(leaving, Heroine().transform().position() + vel::Vector3{0, 2, 0}, "the heroine leaving");
+    ExpectDrawnAt(leaving, level().boyAnim->transform().position() + vel::Vector3{0, 2, 0}, "the boy leaving");
     float gap = level().boyAnim->transform().position().x - Heroine().transform().position().x;
     Run(1.0);
     EXPECT_NEAR(level().boyAnim->transform().position().x - Heroine().transform().position().x, gap, 0.01)
         << "they keep their distance, hand in hand";
-    Shot("level9_couple_leaves.png");
     ExpectWonAndPaid(9);
 }
 

@@ -103,22 +103,23 @@ TEST_F(Timing, RoutinesEndSilentlyWithTheirOwner) {
 }
 
 TEST_F(Timing, ARoutineThatDestroysItsOwnerFinishesItsStepSafely) {
+    // The flags live in the test: the component itself is freed at the end of the first frame.
     struct SelfDestroy : Component {
-        Routine Run() {
+        Routine Run(bool* reached, bool* after) {
             co_await NextFrame();
             engine().Destroy(&gameObject());
-            reached = true;
+            *reached = true;
             co_await NextFrame();
-            after = true;
+            *after = true;
         }
-        bool reached = false, after = false;
     };
+    bool reached = false, after = false;
     auto& s = engine().CreateObject("s").AddComponent<SelfDestroy>();
-    s.StartCoroutine(s.Run());
-    bool* reached = &s.reached;
+    s.StartCoroutine(s.Run(&reached, &after));
     engine().Tick();
-    EXPECT_TRUE(*reached);
+    EXPECT_TRUE(reached);
     engine().Tick();
+    EXPECT_FALSE(after) << "the routine ended with its owner";
     EXPECT_EQ(engine().routines().count(), 0u);
 }
 
