@@ -16,6 +16,7 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/UiRect.h"
 #include "screens/EndGameWindow.h"
+#include "screens/RatePopup.h"
 #include "screens/HUDPanelController.h"
 
 namespace {
@@ -48,7 +49,7 @@ void AutoplayBot::Update() {
     if (gesturing) return;
     FollowLevel();
     NoteResult();
-    if (AnswerAd() || AnswerWindow()) return;
+    if (AnswerAd() || AnswerRating() || AnswerWindow()) return;
     PlayLevel();
 }
 
@@ -121,6 +122,19 @@ bool AutoplayBot::AnswerAd() {
     if (Now() - readingSince_ < kReadSeconds) return true;
     readingSince_ = -1;
     Play(Gestures::Tap(Centre(vel::AdNetworkSimulator::CloseControl())), "close the ad");
+    return true;
+}
+
+bool AutoplayBot::AnswerRating() {
+    RatePopup* popup = engine().FindObjectOfType<RatePopup>();
+    if (!popup || !popup->nopeBtn) {
+        ratingSeenAt_ = -1;
+        return false;
+    }
+    if (ratingSeenAt_ < 0) ratingSeenAt_ = Now();
+    if (Now() - ratingSeenAt_ < kReadSeconds) return true;
+    ratingSeenAt_ = Now() + kRetrySeconds;  // one tap, then time for the popup to close
+    Play(Gestures::Tap(ScreenOf(popup->nopeBtn->transform())), "rating: not now");
     return true;
 }
 

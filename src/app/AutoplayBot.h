@@ -2,8 +2,8 @@
 // The autoplay bot (`velmora --autoplay`): plays the game through the same input queue as a
 // player, at a person's pace. When a level opens for input it plays that level's solution
 // (LevelSolution.h says how a level adds one); it answers the end-of-level window (alternating
-// "no thanks" and a video claim), the lose window (retry) and the ad simulator's placeholder ad
-// (its close control). It logs each level's start, gesture and result, and ends the run when the
+// "no thanks" and a video claim), the lose window (retry), the rating popup ("not now") and the ad
+// simulator's placeholder ad (its close control). It logs each level's start, gesture and result, and ends the run when the
 // next level does not load.
 #include <memory>
 #include <string>
@@ -54,6 +54,7 @@ private:
     double Now() const;
     bool GestureRunning() const;
     bool AnswerAd();
+    bool AnswerRating();
     bool AnswerWindow();
     void FollowLevel();
     void PlayLevel();
@@ -67,6 +68,7 @@ private:
     double lastGestureEnd_ = -1e9;
     double readingSince_ = -1;  // when the bot first saw the window or ad it is about to answer
     double idleSince_ = -1;     // when the bot last saw nothing to do and no level in play
+    double ratingSeenAt_ = -1;  // when the rating popup was first seen (or may be tapped again)
     bool wasGesturing_ = false;
     vel::Ref<EndGameWindow> window_;  // the window being answered, and how often this showing
     bool windowShowing_ = false;

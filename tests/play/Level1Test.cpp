@@ -79,5 +79,22 @@ TEST_F(Level1Test, DraggingThePhotoOntoTheFrameSnapsItAndWins) {
     EXPECT_EQ(Errors(), 0u);
 }
 
+TEST_F(Level1Test, PressesOnTheInterfaceLeaveThePhotoAndTheHintAlone) {
+    StartAtLevel(1);
+    OpenForInput();
+    vel::Vector3 before = Photo();
+    ScreenPoint hint = HudPoint("Hint");
+    Drag(hint, {hint.x - 250, hint.y - 400}, 0.5);
+    EXPECT_EQ(Photo().x, before.x);
+    EXPECT_EQ(Photo().y, before.y);
+    EXPECT_TRUE(HintShown());
+    EXPECT_TRUE(Playable());
+    // A press anywhere else takes hold of the photo and hides the hint.
+    ScreenPoint away = Away();
+    Drag(away, {away.x + 64, away.y}, 0.3);
+    EXPECT_FALSE(HintShown());
+    EXPECT_NEAR(Photo().x, before.x + 1, 0.02) << "one world unit is 64 pixels";
+}
+
 }  // namespace
 }  // namespace play_test

@@ -151,6 +151,9 @@ const std::vector<SettingRule>& Settings::Known() {
          "ad simulator: real seconds from the close of a \"late\" rewarded video to its reward"},
         {"adSimImpressionRevenue", SettingKind::Double, 0.004, 0, 1000,
          "ad simulator: the revenue in USD that each impression reports"},
+        {"textCacheBudgetMiB", SettingKind::Int, 4, 1, 1024,
+         "MiB of rendered label images kept for reuse, least recently used evicted first; an image drawn "
+         "in the current frame is kept even beyond it"},
         {"adSimSeed", SettingKind::Int, 0, 0, 0, "ad simulator: seed of the fill draws; 0 draws a new one each run"},
         {"analyticsDependencyDelaySeconds", SettingKind::Double, 0.5, 0, 600,
          "analytics sink: real seconds the dependency check takes on its worker thread"},

@@ -11,6 +11,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextRenderer.h"
+#include "platform/app/Settings.h"
 
 namespace vel {
 
@@ -58,7 +59,8 @@ void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
 TextRenderer& RenderSystem::text() {
     if (!text_) {
         fonts_ = std::make_unique<FontLibrary>();
-        text_ = std::make_unique<TextRenderer>(*fonts_);
+        auto budget = static_cast<std::size_t>(Settings::Current().GetInt("textCacheBudgetMiB")) << 20;
+        text_ = std::make_unique<TextRenderer>(*fonts_, TextCache(budget));
     }
     return *text_;
 }
@@ -134,6 +136,7 @@ void RenderSystem::RenderFrame() {
     }
     device_->Present();
     textures_->NextFrame();
+    if (text_) text_->Cache().NextFrame();
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

@@ -41,6 +41,7 @@ std::shared_ptr<const TextImage> TextCache::Find(std::string_view text, const Te
         return nullptr;
     }
     ++hits_;
+    it->second->frame = frame_;
     order_.splice(order_.begin(), order_, it->second);
     return it->second->image;
 }
@@ -53,18 +54,25 @@ void TextCache::Store(std::string_view text, const TextStyle& style, std::shared
         entries_.erase(it);
     }
     bytes_ += image->Bytes();
-    order_.push_front({key, std::move(image)});
+    order_.push_front({key, std::move(image), frame_});
     entries_.emplace(std::move(key), order_.begin());
     Evict();
 }
 
 void TextCache::Evict() {
-    // The newest entry stays even when it alone is over the budget: it is about to be drawn.
-    while (order_.size() > 1 && (bytes_ > maxBytes_ || order_.size() > maxEntries_)) {
+    // Entries used this frame are all at the front, so the first one met at the back ends the
+    // eviction: a label drawn this frame must keep its pixels until the frame is presented.
+    while (!order_.empty() && order_.back().frame != frame_ &&
+           (bytes_ > maxBytes_ || order_.size() > maxEntries_)) {
         bytes_ -= order_.back().image->Bytes();
         entries_.erase(order_.back().key);
         order_.pop_back();
     }
+}
+
+void TextCache::NextFrame() {
+    ++frame_;
+    Evict();
 }
 
 void TextCache::Clear() {

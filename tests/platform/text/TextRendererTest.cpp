@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/RenderSystem.h"
 #include "platform/text/TextRenderer.h"
 #include "platform/text/Utf8.h"
 #include "platform/text/TextSamples.h"
@@ -80,31 +83,93 @@ TEST_F(TextRendererTest, CacheHandsBackTheSameImageUntilSomethingChanges) {
     EXPECT_EQ(renderer.Render("Coins: 120", style).get(), first.get());
 }
 
+static std::shared_ptr<TextImage> BlankImage(int width) {
+    auto i = std::make_shared<TextImage>();
+    i->width = width;
+    i->height = 1;
+    i->pixels.resize(static_cast<std::size_t>(width) * 4);
+    return i;
+}
+
 TEST(TextCache, EvictsTheLeastRecentlyUsedBeyondItsBudget) {
     TextCache cache(1000, 2);
     TextStyle style;
-    auto image = [](int w) {
-        auto i = std::make_shared<TextImage>();
-        i->width = w;
-        i->height = 1;
-        i->pixels.resize(w * 4);
-        return i;
-    };
-    cache.Store("a", style, image(10));
-    cache.Store("b", style, image(10));
+    cache.Store("a", style, BlankImage(10));
+    cache.Store("b", style, BlankImage(10));
+    cache.NextFrame();
     EXPECT_NE(cache.Find("a", style), nullptr);  // a is now the most recent
-    cache.Store("c", style, image(10));
+    cache.Store("c", style, BlankImage(10));
     EXPECT_EQ(cache.Find("b", style), nullptr);
     EXPECT_NE(cache.Find("a", style), nullptr);
     EXPECT_NE(cache.Find("c", style), nullptr);
 
-    cache.Store("big", style, image(200));  // 800 bytes: the others go to stay within 1000
+    cache.NextFrame();
+    cache.Store("big", style, BlankImage(200));  // 800 bytes: the others go to stay within 1000
     EXPECT_LE(cache.Bytes(), 1000u);
     EXPECT_NE(cache.Find("big", style), nullptr);
     EXPECT_EQ(cache.Size(), 2u);
-    cache.Store("huge", style, image(1000));  // over budget alone: kept, since it is about to be drawn
+    cache.NextFrame();
+    cache.Store("huge", style, BlankImage(1000));  // over budget alone: kept, since it is about to be drawn
     EXPECT_EQ(cache.Size(), 1u);
     EXPECT_NE(cache.Find("huge", style), nullptr);
+}
+
+TEST(TextCache, ImagesUsedThisFrameOutliveTheBudgetUntilTheFrameEnds) {
+    TextCache cache(1000, 1024);
+    TextStyle style;
+    cache.Store("old", style, BlankImage(100));
+    cache.NextFrame();
+    // This frame draws three 400-byte labels: 1,200 bytes, over the budget, and all three stay.
+    for (const char* text : {"x", "y", "z"}) cache.Store(text, style, BlankImage(100));
+    EXPECT_EQ(cache.Find("old", style), nullptr) << "a label of an earlier frame goes first";
+    for (const char* text : {"x", "y", "z"}) EXPECT_NE(cache.Find(text, style), nullptr) << text;
+    EXPECT_EQ(cache.Bytes(), 1200u);
+    cache.NextFrame();
+    EXPECT_LE(cache.Bytes(), 1000u) << "back within the budget once the frame is over";
+    EXPECT_NE(cache.Find("z", style), nullptr) << "the most recent stays";
+}
+
+TEST_F(TextRendererTest, ALabelChangingEveryFrameKeepsTheCacheWithinItsBudget) {
+    constexpr std::size_t kBudget = 256u << 10;
+    TextRenderer small{fonts, TextCache(kBudget)};
+    std::vector<TextStyle> styles(9);
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        styles[i].pixelSize = 20 + static_cast<int>(i) * 2;
+        styles[i].language = i % 3 == 0 ? TextLanguage::Japanese : TextLanguage::English;
+    }
+    TextStyle counter;
+    counter.pixelSize = 32;
+    std::size_t peak = 0;
+    for (int frame = 0; frame < 10000; ++frame) {
+        std::vector<std::pair<std::string, const TextStyle*>> drawn;
+        for (std::size_t i = 0; i < styles.size(); ++i) drawn.emplace_back(i % 3 == 0 ? "コイン" : "Level", &styles[i]);
+        drawn.emplace_back("Frame " + std::to_string(frame), &counter);
+        std::vector<std::shared_ptr<const TextImage>> images;
+        for (const auto& [text, style] : drawn) images.push_back(small.Render(text, *style));
+        // Every label of this frame is still the cached image, however much changed before it.
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            ASSERT_EQ(small.Cache().Find(drawn[i].first, *drawn[i].second).get(), images[i].get())
+                << "frame " << frame << ", label " << i;
+        small.Cache().NextFrame();
+        peak = std::max(peak, small.Cache().Bytes());
+    }
+    EXPECT_LE(peak, kBudget);
+    EXPECT_GT(small.Cache().Hits(), 10000u * 9) << "the unchanged labels are drawn from the cache";
+}
+
+TEST(TextCache, TheEnginesBudgetIsTheSetting) {
+    Engine engine;
+    EXPECT_EQ(static_cast<std::size_t>(Settings::Current().GetInt("textCacheBudgetMiB")) << 20, TextCache::kDefaultMaxBytes);
+    for (const nlohmann::json& bad : {nlohmann::json(0), nlohmann::json(2.5), nlohmann::json("4")}) {
+        try {
+            Settings::Current().Set("textCacheBudgetMiB", bad);
+            ADD_FAILURE() << bad.dump() << " was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("textCacheBudgetMiB"), std::string::npos) << e.what();
+        }
+    }
+    Settings::Current().Set("textCacheBudgetMiB", 2);
+    EXPECT_EQ(RenderSystem::Current().text().Cache().MaxBytes(), 2u << 20);
 }
 
 TEST_F(TextRendererTest, EmptyTextGivesAnEmptyImage) {
