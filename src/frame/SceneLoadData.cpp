@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "screens/BackgroundMusic.h"
 #include "screens/DeviceLanguage.h"
 #include "screens/Localization.h"
 #include "screens/StartupLanguage.h"
@@ -68,6 +69,7 @@ vel::Routine SceneLoadData::LoadResource() {
         network->LoadAds();
     }
     if (AdsManager* ads = AdsManager::Instance()) ads->Init();
+    Korvel::Sound::BackgroundMusic::Play();
 
     co_await vel::NextFrame();
 

@@ -10,15 +10,10 @@ namespace Korvel::Localization {
 std::string LocalizeProvider::Get(std::string_view category, std::string_view key) {
     auto it = data.find(category);
     const std::optional<LanguageData>& asset = it != data.end() ? it->second : LoadCategory(category);
-    std::string error;
-    if (!asset) {
-        error = "no language asset for the culture " + localization.localCultureInfo().name();
-    } else if (const auto text = asset->data.find(key); text != asset->data.end()) {
-        return text->second;
-    } else {
-        error = "the key is not in the category";
-    }
-    vel::Log::Infof("Key is not exist: {}-{} {}", category, key, error);
+    // A category without its file has said so in one error line; its lookups stay quiet.
+    if (!asset) return {};
+    if (const auto text = asset->data.find(key); text != asset->data.end()) return text->second;
+    vel::Log::Infof("Key is not exist: {}-{} the key is not in the category", category, key);
     return {};
 }
 
@@ -34,6 +29,9 @@ const std::optional<LanguageData>& LocalizeProvider::LoadCategory(std::string_vi
             // A broken file reads like a missing one: lookups give "" and the game goes on.
             vel::Log::Error(e.what());
         }
+    } else {
+        vel::Log::Errorf("{}: no language file ({}.json under the asset roots) for the culture {}; its texts are empty",
+                         path, path, localization.localCultureInfo().name());
     }
     return data.emplace(std::string(category), std::move(asset)).first->second;
 }

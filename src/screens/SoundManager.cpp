@@ -169,6 +169,31 @@ float SoundManager::GlobalMusicVolume() { return S().GlobalMusicVolume; }
 float SoundManager::GlobalSoundsVolume() { return S().GlobalSoundsVolume; }
 float SoundManager::GlobalUISoundsVolume() { return S().GlobalUISoundsVolume; }
 
+void SoundManager::SetGlobalMusicVolume(float volume) {
+    SetCategoryVolume(AudioType::Music, S().GlobalMusicVolume, volume, "VolumeMusic");
+}
+
+void SoundManager::SetGlobalSoundsVolume(float volume) {
+    SetCategoryVolume(AudioType::Sound, S().GlobalSoundsVolume, volume, "VolumeSoundFx");
+}
+
+bool SoundManager::SetCategoryVolume(AudioType audioType, float& factor, float volume, const char* key) {
+    if (!std::isfinite(volume)) {
+        vel::Log::Errorf("Sound: {} {} is not a number; the volume stays {}", key, volume, factor);
+        return false;
+    }
+    factor = std::clamp(volume, 0.0f, 1.0f);
+    vel::PlayerPrefs::SetFloat(key, factor);
+    // Fades go on from where they are; only the category factor of each live voice changes.
+    for (const auto& [id, audio] : AudioMapOf(audioType)) {
+        vel::AudioSource* source = audio->AudioSource();
+        if (!source) continue;
+        source->volume = audio->Volume * factor * GlobalVolume();
+        source->ApplyVolume();
+    }
+    return true;
+}
+
 float SoundManager::CategoryVolume(AudioType audioType) {
     switch (audioType) {
         case AudioType::Music: return GlobalMusicVolume();

@@ -64,6 +64,11 @@ public:
     static float GlobalMusicVolume();
     static float GlobalSoundsVolume();
     static float GlobalUISoundsVolume();
+    /// Sets the category's factor (clamped to 0…1), stores it in "VolumeMusic" / "VolumeSoundFx"
+    /// (saved to disk with the next preference save) and applies it to the voices already playing,
+    /// in this frame. A value that is not a number is refused with an error and changes nothing.
+    static void SetGlobalMusicVolume(float volume);
+    static void SetGlobalSoundsVolume(float volume);
     /// The factor of a category: its global volume.
     static float CategoryVolume(AudioType audioType);
     /// A stored volume preference as a factor: clamped to 0…1, and 1 when it is not a number.
@@ -87,6 +92,7 @@ private:
     void OnSceneLoaded(const vel::Scene& scene);
     static const SoundElement* FindSoundElement(SoundName soundName);
     static void Drain(AudioMap& map, float unscaledDeltaTime);
+    static bool SetCategoryVolume(AudioType audioType, float& factor, float volume, const char* key);
 
     vel::SceneLoadedEvent::Id sceneLoadedHandler_ = 0;
 };

@@ -26,7 +26,7 @@ protected:
     }
     vel::Transform& Hulk() { return *levels().currentLevel->transform().Find("LevelTest/Canvas/Hulk"); }
     std::string Shot(const std::string& name) {
-        std::string path = (std::filesystem::temp_directory_path() / "velmora-levelflow" / name).string();
+        std::string path = vel::test::OutputPath(name).string();
         EXPECT_TRUE(vel::SaveSceneScreenshot(engine(), path));
         return path;
     }

@@ -64,11 +64,12 @@ TEST_F(LocalizationProviderTest, MissingKeyOrAssetGivesEmptyTextAndTheLine) {
     EXPECT_EQ(localization().Get("localize", "nothing"), "");
     EXPECT_EQ(Logged("Key is not exist: localize-nothing "), 1u);
 
-    // A missing asset is remembered as empty: asked for once, every lookup says so.
+    // A missing asset is remembered as empty: asked for once, said once, in one error naming it.
     EXPECT_EQ(localization().Get("absent", "play"), "");
     EXPECT_EQ(localization().Get("absent", "level"), "");
-    EXPECT_EQ(Logged("Key is not exist: absent-play no language asset"), 1u);
-    EXPECT_EQ(Logged("Key is not exist: absent-level no language asset"), 1u);
+    EXPECT_EQ(Logged("Key is not exist: absent"), 0u);
+    EXPECT_EQ(log().Count(vel::LogLevel::Error), 1u);
+    EXPECT_EQ(log().Count(vel::LogLevel::Error, "Localization/en/absent: no language file (Localization/en/absent.json"), 1u);
     EXPECT_EQ(std::count(assets.requests.begin(), assets.requests.end(), "Localization/en/absent"), 1);
     ASSERT_EQ(localization().provider().loaded().count("absent"), 1u);
     EXPECT_FALSE(localization().provider().loaded().at("absent").has_value());

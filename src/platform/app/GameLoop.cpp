@@ -142,6 +142,7 @@ public:
         const bool timed = headless && frames < 0 && !options_.autoplay;
 
         const std::size_t failuresBefore = AssetErrors::buildFailures();
+        const std::size_t errorsBefore = AssetErrors::reported();
         int ran = 0;
         auto next = std::chrono::steady_clock::now();
         while (frames < 0 || ran < frames) {
@@ -171,8 +172,12 @@ public:
             return 1;
         }
         if (!options_.view.empty() && AssetErrors::buildFailures() > failuresBefore) {
-            std::fprintf(stderr, "velmora: %s did not build: %s\n", options_.view.c_str(),
-                         AssetErrors::firstBuildFailure().c_str());
+            std::fprintf(stderr, "velmora: %s did not build (see the error above)\n", options_.view.c_str());
+            return 1;
+        }
+        if (!options_.view.empty() && AssetErrors::reported() > errorsBefore) {
+            std::fprintf(stderr, "velmora: %s uses assets that cannot be loaded (see the errors above)\n",
+                         options_.view.c_str());
             return 1;
         }
         return saved ? 0 : 1;

@@ -70,6 +70,14 @@ WindowDesc Window::DescForDisplay() {
 Window::Window(Engine& engine, SdlWindowDevice& device) : engine_(engine), device_(device) {
     SDL_StartTextInput();
     FitFrameToDisplay();
+    SDL_Window* window = device_.window();
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable);
+    Log::Infof("window: {}x{} at {},{} in the display's usable area {}x{} at {},{}", w, h, x, y, usable.w, usable.h,
+               usable.x, usable.y);
 }
 
 void Window::FitFrameToDisplay() {

@@ -12,13 +12,16 @@ struct AssetErrorState {
     std::mutex mutex;  // loaders may run on a worker thread
     std::set<std::string> written;
     std::size_t buildFailures = 0;
-    std::string firstBuildFailure;
 };
 
 AssetErrorState& State() { return Engine::Current().Static<AssetErrorState>(); }
 }  // namespace
 
 bool AssetErrors::Report(const std::string& line) {
+    if (!Engine::HasCurrent()) {  // a loader used on its own, as tools and tests do
+        Log::Error(line);
+        return true;
+    }
     AssetErrorState& state = State();
     {
         std::lock_guard lock(state.mutex);
@@ -29,24 +32,30 @@ bool AssetErrors::Report(const std::string& line) {
 }
 
 void AssetErrors::BuildFailed(const std::string& line) {
+    if (!Engine::HasCurrent()) {
+        Report(line);
+        return;
+    }
     AssetErrorState& state = State();
     {
         std::lock_guard lock(state.mutex);
-        if (state.buildFailures++ == 0) state.firstBuildFailure = line;
+        ++state.buildFailures;
     }
     Report(line);
 }
 
 std::size_t AssetErrors::buildFailures() {
+    if (!Engine::HasCurrent()) return 0;
     AssetErrorState& state = State();
     std::lock_guard lock(state.mutex);
     return state.buildFailures;
 }
 
-std::string AssetErrors::firstBuildFailure() {
+std::size_t AssetErrors::reported() {
+    if (!Engine::HasCurrent()) return 0;
     AssetErrorState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.firstBuildFailure;
+    return state.written.size();
 }
 
 }  // namespace vel

@@ -15,8 +15,8 @@ public:
     /// A template or scene that did not build: reported as above, and counted.
     static void BuildFailed(const std::string& line);
     static std::size_t buildFailures();
-    /// The line of the first template or scene that did not build; empty when none failed.
-    static std::string firstBuildFailure();
+    /// Distinct error lines written so far, build failures included.
+    static std::size_t reported();
 };
 
 }  // namespace vel

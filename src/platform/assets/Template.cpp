@@ -139,6 +139,7 @@ private:
         where.object = Join(parentPath, name);
         CheckKeys(node, {"name", "active", "layer", "position", "rotation", "scale", "components", "children"}, where);
         GameObject& object = engine_.CreateObject(name, parent);
+        object.set_source(scope.file->Source());
         if (!scope.root) scope.root = &object;
         if (pendingTop_) {  // the top of what this call builds: destroyed on failure
             built_.emplace_back(&object);
@@ -157,6 +158,9 @@ private:
     GameObject& BuildInstance(const json& node, Transform* parent, Scope& outer, const std::string& parentPath, int depth) {
         Where where{outer.file->Source(), parentPath.empty() ? "(root)" : parentPath};
         CheckKeys(node, {"template", "name", "active", "layer", "position", "rotation", "scale", "overrides", "children"}, where);
+        // A failing instance is named by the name it is given here, when it has one.
+        if (auto named = node.find("name"); named != node.end() && named->is_string())
+            where.object = Join(parentPath, named->get<std::string>());
         AssetPath path;
         ReadMember(node, "template", path, where);
         if (nesting_ >= kMaxNesting)
@@ -314,6 +318,7 @@ GameObject& CloneTree(GameObject& original, Transform* parent, std::map<GameObje
     auto children = original.transform().children();  // before the clone may join them
     Engine& engine = original.engine();
     GameObject& clone = engine.CreateObject(original.name(), parent);
+    clone.set_source(original.source());
     map[&original] = &clone;
     if (!original.activeSelf()) clone.SetActive(false);
     clone.set_layer(original.layer());

@@ -28,8 +28,12 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& fi
     if (ext != ".json") throw AudioClipError(fmt::format("{}: not a sound (expected .wav or .json)", file.string()));
     std::ifstream in(file);
     if (!in) throw AudioClipError(fmt::format("{}: cannot open the file", file.string()));
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw AudioClipError(fmt::format("{}: not valid JSON", file.string()));
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {  // its text gives the line and column
+        throw AudioClipError(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
+    }
     return FromRecipe(json, file.string(), file.stem().string());
 }
 

@@ -31,6 +31,7 @@ bool Component::isActiveAndEnabled() const {
 std::string_view Component::TypeName() const { return ComponentRegistry::Instance().NameOf(typeid(*this)); }
 
 std::string Component::Describe() const {
+    if (owner_ && !owner_->source().empty()) return fmt::format("'{}' ({}, from {})", owner_->Path(), TypeName(), owner_->source());
     return fmt::format("'{}' ({})", owner_ ? owner_->Path() : std::string("?"), TypeName());
 }
 

@@ -98,6 +98,10 @@ public:
 
     /// "Root/Child/Name", for log lines and template references.
     std::string Path() const;
+    /// The template or scene file that made this object (empty for one made in code), so that a
+    /// complaint about an asset it uses can say where to mend it.
+    const std::string& source() const { return source_; }
+    void set_source(std::string file) { source_ = std::move(file); }
 
 private:
     friend class Engine;
@@ -109,6 +113,7 @@ private:
     bool activeSelf_ = true;
     int layer_ = 0;
     int sceneId_ = 0;
+    std::string source_;
 };
 
 }  // namespace vel

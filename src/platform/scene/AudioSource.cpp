@@ -26,7 +26,7 @@ AudioSystem* AudioSource::System() {
 
 void AudioSource::Awake() {
     System();
-    if (!clipPath.empty() && !clip_) clip_ = system_->LoadClip(clipPath.path);
+    if (!clipPath.empty() && !clip_) clip_ = system_->LoadClip(clipPath.path, this);
 }
 
 void AudioSource::OnEnable() {
@@ -111,6 +111,13 @@ bool AudioSource::isPlaying() const {
     const AudioDevice& device = system_->device();
     if (voice_ && device.IsPlaying(voice_)) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return device.IsPlaying(s.voice); });
+}
+
+void AudioSource::ApplyVolume() {
+    if (!system_) return;
+    AudioDevice& device = system_->device();
+    for (auto& shot : oneShots_) device.SetVolume(shot.voice, EffectiveVolume(shot.scale));
+    if (voice_) device.SetVolume(voice_, EffectiveVolume());
 }
 
 void AudioSource::Advance(double seconds) {

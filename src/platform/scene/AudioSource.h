@@ -45,12 +45,17 @@ public:
     void UnPause();
     /// Plays `clip` once beside the main clip, at volume × volumeScale, without touching it.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1);
+    /// Hands `volume` and `mute` to the device now rather than at the next frame's start, so a
+    /// volume control is heard in the frame it moves.
+    void ApplyVolume();
 
     /// True while the clip or a one-shot sounds; false while paused.
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
     /// Seconds into the clip (wrapping when it loops); 0 when it does not play.
     float time() const { return static_cast<float>(time_); }
+    /// The device's voice of the main clip; empty when it does not play.
+    VoiceId voice() const { return voice_; }
 
     void Awake() override;
     void OnEnable() override;

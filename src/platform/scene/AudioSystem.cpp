@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "platform/assets/AssetErrors.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Log.h"
@@ -14,7 +17,7 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::p
         // Clips are immutable once made; the cache hands them out as the asset type.
         return std::const_pointer_cast<AudioClip>(AudioClip::Load(file));
     } catch (const AudioClipError& e) {
-        Log::Errorf("Audio: cannot load the clip {}: {}", assetPath, e.what());
+        Log::Errorf("clip '{}': {}", assetPath, e.what());
         return nullptr;
     }
 }
@@ -49,10 +52,11 @@ void AudioSystem::OpenMixer() {
     }
 }
 
-std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPath) {
-    if (auto clip = Resources::Load<AudioClip>(assetPath)) return clip;
-    if (Resources::IsValidPath(assetPath) && !Resources::FindFile(assetPath, AssetTraits<AudioClip>::extensions))
-        Log::Errorf("Audio: no clip {} (.wav or .json) under the asset roots", assetPath);
+std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view assetPath, const Component* user) {
+    std::string error;
+    if (auto clip = Resources::Load<AudioClip>(assetPath, error)) return clip;
+    if (error.empty()) error = fmt::format("no clip '{}' (.wav or .json) under the asset roots", assetPath);
+    AssetErrors::Report(user ? fmt::format("{}: field 'clip': {}", user->Describe(), error) : "Audio: " + error);
     return nullptr;
 }
 

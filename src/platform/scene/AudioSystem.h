@@ -40,8 +40,8 @@ public:
     void OpenMixer();
 
     /// Resources::Load<AudioClip>, but a path that has no clip is an error line too (a source
-    /// that names a clip means to play it).
-    std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath);
+    /// that names a clip means to play it). The line names `user` when given, once per user.
+    std::shared_ptr<const AudioClip> LoadClip(std::string_view assetPath, const Component* user = nullptr);
 
     /// Advances the device and every source by `seconds` of real time (the Input phase calls it).
     void Advance(double seconds);

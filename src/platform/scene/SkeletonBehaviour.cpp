@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/assets/AssetErrors.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/AssetFiles.h"
@@ -23,8 +24,8 @@ std::shared_ptr<SkeletonData> AssetTraits<SkeletonData>::Load(const std::filesys
 std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const AssetPath& asset) {
     std::string error;
     if (!FindAssetFile(asset.path, {".json"}, error)) throw SkeletonDataError("skeleton: " + error);
-    auto data = Resources::Load<SkeletonData>(asset.path);
-    if (!data) throw SkeletonDataError("skeleton: asset '" + asset.path + "' cannot be read");
+    auto data = Resources::Load<SkeletonData>(asset.path, error);
+    if (!data) throw SkeletonDataError("skeleton '" + asset.path + "': " + error);
     return data;
 }
 
@@ -78,7 +79,13 @@ void SkeletonBehaviour::SkeletonFields(FieldVisitor& f) {
 }
 
 void SkeletonBehaviour::StartSkeleton() {
-    if (!skeleton_ && !skeletonDataAsset.empty()) Initialize();
+    if (skeleton_ || skeletonDataAsset.empty()) return;
+    try {
+        Initialize();
+    } catch (const SkeletonDataError& e) {
+        // Said once per object; the figure is left out and the rest of the scene goes on.
+        AssetErrors::Report(self_.Describe() + ": " + e.what());
+    }
 }
 
 void SkeletonBehaviour::UpdateSkeleton() {

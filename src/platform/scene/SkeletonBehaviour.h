@@ -28,8 +28,8 @@ template <> struct AssetTraits<SkeletonData> {
     static std::shared_ptr<SkeletonData> Load(const std::filesystem::path& file, std::string_view assetPath);
 };
 
-/// The skeleton asset through Resources; throws SkeletonDataError naming the asset when it is
-/// missing or unreadable (the loader has logged why).
+/// The skeleton asset through Resources; throws SkeletonDataError naming the asset and why (the
+/// file, line and column of a syntax error) when it is missing or unreadable. Logs nothing.
 std::shared_ptr<const SkeletonData> LoadSkeletonAsset(const AssetPath& asset);
 
 class SkeletonBehaviour {

@@ -4,6 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "platform/assets/AssetErrors.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/skeleton/Skeleton.h"
@@ -24,7 +27,9 @@ AnimationState::~AnimationState() = default;
 TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
     const Animation* animation = data_->FindAnimation(name);
     if (!animation) {
-        Log::Errorf("{}: no animation named \"{}\"", data_->Source(), name);
+        // Once per owner and name: a script may ask every frame.
+        AssetErrors::Report(owner.empty() ? fmt::format("{}: no animation named \"{}\"", data_->Source(), name)
+                                          : fmt::format("{}: no animation named \"{}\" in {}", owner, name, data_->Source()));
         return nullptr;
     }
     return SetAnimation(track, *animation, loop);

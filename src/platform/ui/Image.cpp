@@ -17,7 +17,8 @@ void Image::Draw(RenderContext& context, const UiLayout& layout, float groupAlph
     Color tint = DrawColor(groupAlpha);
     Rect pixels = PixelRect(context, layout);
     const ShapeDesc* shape = shape_ ? &*shape_ : nullptr;
-    const UiSprite* loaded = !shape && !sprite.empty() ? UiSystem::Of(engine()).Sprite(sprite.path) : nullptr;
+    const UiSprite* loaded = !shape && !sprite.empty() ? UiSystem::Of(engine()).Sprite(sprite.path, this) : nullptr;
+    if (!shape && !sprite.empty() && !loaded) return;  // a missing sprite draws nothing rather than hide its label
     if (loaded && loaded->shape) shape = &*loaded->shape;
 
     Texture texture;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "platform/assets/AssetErrors.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/scene/RenderSystem.h"
@@ -197,15 +200,17 @@ void UiSystem::SetFocus(InputField* field) {
     focused_ = field;
 }
 
-const UiSprite* UiSystem::Sprite(const std::string& path) {
+const UiSprite* UiSystem::Sprite(const std::string& path, const Component* user) {
     auto it = sprites_.find(path);
     if (it == sprites_.end()) {
-        std::string error;
-        auto sprite = LoadUiSprite(engine_->assetRoots(), path, error);
-        if (!sprite) Log::Error(error);
-        it = sprites_.emplace(path, std::move(sprite)).first;
+        LoadedSprite loaded;
+        loaded.sprite = LoadUiSprite(engine_->assetRoots(), path, loaded.error);
+        it = sprites_.emplace(path, std::move(loaded)).first;
     }
-    return it->second ? &*it->second : nullptr;
+    if (it->second.sprite) return &*it->second.sprite;
+    // Once per user: each line says which object to mend.
+    AssetErrors::Report(user ? fmt::format("{}: field 'sprite': {}", user->Describe(), it->second.error) : it->second.error);
+    return nullptr;
 }
 
 }  // namespace vel

@@ -69,8 +69,9 @@ public:
     void SetTemplateFactory(TemplateFactory factory) { templateFactory_ = std::move(factory); }
     const TemplateFactory& templateFactory() const { return templateFactory_; }
 
-    /// A sprite asset, loaded once; null (with one error line per path) when it cannot be read.
-    const UiSprite* Sprite(const std::string& path);
+    /// A sprite asset, loaded once; null when it cannot be read, with one error line per user
+    /// (naming its object, component and template) and per path.
+    const UiSprite* Sprite(const std::string& path, const Component* user = nullptr);
 
     // --- drawing order ---
     struct DrawItem {
@@ -110,7 +111,11 @@ private:
     // Panels are templates by asset path unless a test sets another factory.
     TemplateFactory templateFactory_ = [](std::string_view path, Transform* parent) { return Instantiate(path, parent); };
     Ref<InputField> focused_;
-    std::map<std::string, std::optional<UiSprite>, std::less<>> sprites_;
+    struct LoadedSprite {
+        std::optional<UiSprite> sprite;
+        std::string error;
+    };
+    std::map<std::string, LoadedSprite, std::less<>> sprites_;
 
     bool pressing_ = false, pressBeganOnUi_ = false;
     PointerEventData data_;

@@ -159,8 +159,8 @@ TEST_F(AudioSourceTest, BadClipPathsAreErrorsNamingThePath) {
     engine().AddAssetRoot(root);
     AudioSystem& audio = AudioSystem::Of(engine());
     struct Case { const char* path; const char* error; };
-    for (Case c : {Case{"Sounds/Missing", "no clip Sounds/Missing"}, Case{"../etc/passwd", "'../etc/passwd' refused"},
-                   Case{"/tmp/x", "'/tmp/x' refused"}, Case{"Sounds/Broken", "Broken.json"}}) {
+    for (Case c : {Case{"Sounds/Missing", "no clip 'Sounds/Missing'"}, Case{"../etc/passwd", "'../etc/passwd' refused"},
+                   Case{"/tmp/x", "'/tmp/x' refused"}, Case{"Sounds/Broken", "Broken.json: not valid JSON"}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(audio.LoadClip(c.path), nullptr);
         EXPECT_EQ(Errors(c.error), 1u);

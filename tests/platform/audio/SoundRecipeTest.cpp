@@ -181,3 +181,21 @@ TEST(SoundRecipe, GameSoundsLoadAndSoundLikeThemselves) {
     auto win = AudioClip::Load(dir / "Win.json");
     EXPECT_GT(ZeroCrossings(*win, 0.4, 0.5), 1.5 * ZeroCrossings(*win, 0.0, 0.1));
 }
+
+TEST(SoundRecipe, BackgroundMusicIsALongLoopThatJoinsWithoutAClick) {
+    auto clip = AudioClip::Load(std::filesystem::path(VELMORA_SOURCE_DIR) / "assets/Sounds/Music/CalmLoop.json");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_GE(clip->length(), 30.0);
+    EXPECT_LE(clip->length(), 60.0);
+    // Silent at both ends, so the wrap from the last sample to the first is not heard.
+    EXPECT_LT(PeakBetween(*clip, 0, 0.002), 0.02f);
+    EXPECT_LT(PeakBetween(*clip, clip->length() - 0.002, clip->length()), 0.02f);
+    // Music all the way through: no quarter of the loop drops out.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE(quarter);
+        double from = clip->length() * quarter / 4;
+        EXPECT_GT(PeakBetween(*clip, from + 1, from + clip->length() / 4 - 1), 0.15f);
+    }
+    EXPECT_LE(PeakBetween(*clip, 0, clip->length()), 0.61f);
+}
