@@ -83,6 +83,8 @@ struct BoyCase {
     bool video;
 };
 
+void PrintTo(const BoyCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoplayBoyTest : public AutoplayLevelsTest, public ::testing::WithParamInterface<BoyCase> {};
 
 TEST_P(AutoplayBoyTest, SolvesTheChoiceTheRivalAndThePhotographerFromLevelSeven) {
@@ -113,6 +115,8 @@ struct DressCase {
     int storedAfter;
     bool video;
 };
+
+void PrintTo(const DressCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoplayDressTest : public AutoplayLevelsTest, public ::testing::WithParamInterface<DressCase> {};
 
