@@ -56,6 +56,11 @@ void AutoplayBot::Update() {
     if (gesturing) return;
     FollowLevel();
     NoteResult();
+    if (ended_) return;
+    if (level_ && !resultSaid_ && Now() - startedAt_ > kLevelSeconds) {
+        EndRun(fmt::format("level {} (design {}) showed no result in {} s", levelNumber_, designId_, kLevelSeconds));
+        return;
+    }
     if (AnswerAd() || AnswerRating() || AnswerWindow()) return;
     PlayLevel();
 }
@@ -73,6 +78,7 @@ void AutoplayBot::FollowLevel() {
         solution_ = LevelSolutions::Make(designId_);
         solutionDone_ = resultSaid_ = openingSeen_ = retrying_ = false;
         tries_ = 0;
+        startedAt_ = Now();
         lastGestureEnd_ = -1e9;
         idleSince_ = -1;
         vel::Log::Infof("autoplay: level {} (design {}) started", levelNumber_, designId_);
@@ -144,7 +150,10 @@ void AutoplayBot::NoteResult() {
 void AutoplayBot::EndRun(const std::string& why, bool finished) {
     ended_ = true;
     finished_ = finished;
-    vel::Log::Infof("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
+    std::string line = fmt::format("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
+    // A run the bot could not finish is a failure of the whole command, not a quiet exit.
+    if (!finished) return engine().Fail(std::move(line));
+    vel::Log::Info(line);
     engine().RequestQuit();
 }
 
