@@ -50,6 +50,9 @@ bool AutoplayBot::GestureRunning() const { return const_cast<AutoplayBot*>(this)
 
 void AutoplayBot::Update() {
     if (ended_) return;
+    // Headless frames run far faster than the ad network's thread; a phone that keeps up sees its
+    // events on the frame they are due, so the bot waits for them as a person's phone would.
+    vel::AdNetworkSimulator::Current().WaitDelivered();
     bool gesturing = GestureRunning();
     if (wasGesturing_ && !gesturing) lastGestureEnd_ = Now();
     wasGesturing_ = gesturing;
@@ -61,7 +64,11 @@ void AutoplayBot::Update() {
         EndRun(fmt::format("level {} (design {}) showed no result in {} s", levelNumber_, designId_, kLevelSeconds));
         return;
     }
-    if (AnswerAd() || AnswerRating() || AnswerWindow()) return;
+    if (AnswerAd()) {
+        lastGestureEnd_ = Now();  // a video's outcome comes after it closes: a retry waits from then
+        return;
+    }
+    if (AnswerRating() || AnswerWindow()) return;
     PlayLevel();
 }
 
