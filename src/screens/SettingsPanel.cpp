@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
+#include "screens/DisplayOptions.h"
 #include "screens/SaveFailedNotice.h"
 #include "screens/SoundManager.h"
 #include "screens/SystemLanguage.h"
@@ -37,6 +38,9 @@ void SettingsPanel::Fields(vel::FieldVisitor& f) {
     f("unmutedSprite", unmutedSprite)("mutedSprite", mutedSprite);
     f("languageButton", languageButton)("languageParent", languageParent);
     f("languageColumns", languageColumns)("languageCell", languageCell);
+    f("textNormal", textNormal)("textLarge", textLarge)("choiceOn", choiceOn)("choiceOff", choiceOff);
+    f("calmSwitch", calmSwitch)("calmKnob", calmKnob)("switchOn", switchOn)("switchOff", switchOff);
+    f("knobOffX", knobOffX)("knobOnX", knobOnX);
 }
 
 void SettingsPanel::Methods(vel::MethodVisitor& m) {
@@ -44,6 +48,9 @@ void SettingsPanel::Methods(vel::MethodVisitor& m) {
     m("Close", [this] { Close(); });
     m("ToggleMusicMute", [this] { ToggleMusicMute(); });
     m("ToggleSoundMute", [this] { ToggleSoundMute(); });
+    m("SetTextNormal", [this] { SetTextNormal(); });
+    m("SetTextLarge", [this] { SetTextLarge(); });
+    m("ToggleCalmMotion", [this] { ToggleCalmMotion(); });
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -155,6 +162,32 @@ void SettingsPanel::Refresh() {
     SetShown(musicCross, music_.muted);
     SetShown(soundWaves, !sound_.muted);
     SetShown(soundCross, sound_.muted);
+    const bool large = DisplayOptions::LargeText();
+    if (vel::Image* face = textNormal.get()) face->sprite = large ? choiceOff : choiceOn;
+    if (vel::Image* face = textLarge.get()) face->sprite = large ? choiceOn : choiceOff;
+    const bool calm = DisplayOptions::CalmMotion();
+    if (vel::Image* face = calmSwitch.get()) face->sprite = calm ? switchOn : switchOff;
+    if (vel::UiRect* knob = calmKnob.get()) knob->anchoredPosition.x = calm ? knobOnX : knobOffX;
+}
+
+// ---------------------------------------------------------------- display
+
+void SettingsPanel::SetTextNormal() {
+    ClickSound();
+    DisplayOptions::SetLargeText(false);
+    Refresh();
+}
+
+void SettingsPanel::SetTextLarge() {
+    ClickSound();
+    DisplayOptions::SetLargeText(true);
+    Refresh();
+}
+
+void SettingsPanel::ToggleCalmMotion() {
+    ClickSound();
+    DisplayOptions::SetCalmMotion(!DisplayOptions::CalmMotion());
+    Refresh();
 }
 
 // ---------------------------------------------------------------- languages

@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 #include "screens/SettingsPanelSlider.h"
 
 class UIButtonLanguage;
@@ -34,6 +35,14 @@ public:
     vel::Ref<vel::GameObject> languageParent;
     std::int32_t languageColumns = 3;
     vel::Vector2 languageCell{196, 80};
+    /// The two text sizes; the chosen one shows `choiceOn`.
+    vel::Ref<vel::Image> textNormal, textLarge;
+    vel::AssetPath choiceOn, choiceOff;
+    /// The calmer-motion switch: its face and its knob, at `knobOffX` or `knobOnX`.
+    vel::Ref<vel::Image> calmSwitch;
+    vel::Ref<vel::UiRect> calmKnob;
+    vel::AssetPath switchOn, switchOff;
+    float knobOffX = -28, knobOnX = 28;
 
     /// Stops the level's scaled time and shows the panel with the current settings.
     void Open();
@@ -45,6 +54,9 @@ public:
     void ToggleSoundMute();
     bool musicMuted() const { return music_.muted; }
     bool soundMuted() const { return sound_.muted; }
+    void SetTextNormal();
+    void SetTextLarge();
+    void ToggleCalmMotion();
 
     void OnDisable() override;
     void OnDestroy() override;

@@ -15,8 +15,10 @@
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/AudioSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "play/HudTestSupport.h"
 #include "screens/BackgroundMusic.h"
+#include "screens/DisplayOptions.h"
 #include "screens/Localization.h"
 #include "screens/SettingsPanel.h"
 #include "screens/UIButtonLanguage.h"
@@ -129,6 +131,11 @@ TEST_F(SettingsPanelTest, TheGearStopsTheLevelAndTheVolumesSetThereHoldAfterARes
     EXPECT_GT(engine().time().realtime, real + 0.2);
     EXPECT_NEAR(box.transform().position().x, 0, 1e-4) << "the drag behind the panel moved the level";
     EXPECT_NEAR(box.transform().position().y, 0, 1e-4);
+    const std::int32_t games = record().gameCount;
+    Tap("Retry");  // where the retry button is, under the card's corner
+    EXPECT_EQ(record().gameCount, games);
+    EXPECT_TRUE(Events("button_click_gameplay_retry_button").empty()) << "a press reached the HUD behind the panel";
+    ASSERT_TRUE(panel().isOpen());
 
     // The music follows the knob the frame it moves.
     int framesChecked = 0;
@@ -258,8 +265,44 @@ TEST_F(SettingsPanelTest, ALanguagePickedInThePanelComesBackAtTheSameLevelWithTh
     EXPECT_EQ(Errors(), 0u);
 }
 
+TEST_F(SettingsPanelTest, TextSizeAndCalmerMotionApplyAtOnceAndAreKeptAfterARestart) {
+    StartFromHome();
+    Tap("TopBar/Settings");
+    auto sprite = [this](const char* path) { return PanelPart(path).GetComponent<vel::Image>()->sprite.path; };
+    EXPECT_EQ(sprite("TextNormal"), panel().choiceOn.path);
+    EXPECT_EQ(sprite("TextLarge"), panel().choiceOff.path);
+    EXPECT_EQ(sprite("CalmSwitch"), panel().switchOff.path);
+
+    Tap("SettingsPanel/Card/TextLarge");
+    EXPECT_TRUE(DisplayOptions::LargeText());
+    EXPECT_FLOAT_EQ(vel::UiSystem::Current().labelTextScale, DisplayOptions::kLargeTextScale) << "applied while open";
+    EXPECT_EQ(sprite("TextNormal"), panel().choiceOff.path);
+    EXPECT_EQ(sprite("TextLarge"), panel().choiceOn.path);
+    Tap("SettingsPanel/Card/CalmSwitch");
+    EXPECT_TRUE(DisplayOptions::CalmMotion());
+    EXPECT_EQ(sprite("CalmSwitch"), panel().switchOn.path);
+    EXPECT_FLOAT_EQ(PanelPart("CalmSwitch/Knob").GetComponent<vel::UiRect>()->anchoredPosition.x, panel().knobOnX);
+    Shot("settings-panel-large-text.png");
+    Tap("SettingsPanel/Card/Close");
+
+    RestartGame();
+    EXPECT_TRUE(DisplayOptions::LargeText());
+    EXPECT_TRUE(DisplayOptions::CalmMotion());
+    EXPECT_FLOAT_EQ(vel::UiSystem::Current().labelTextScale, DisplayOptions::kLargeTextScale);
+    Tap("TopBar/Settings");
+    EXPECT_EQ(sprite("TextLarge"), panel().choiceOn.path);
+    Tap("SettingsPanel/Card/TextNormal");
+    Tap("SettingsPanel/Card/CalmSwitch");
+    EXPECT_FALSE(DisplayOptions::LargeText());
+    EXPECT_FALSE(DisplayOptions::CalmMotion());
+    EXPECT_FLOAT_EQ(vel::UiSystem::Current().labelTextScale, 1);
+    EXPECT_FLOAT_EQ(PanelPart("CalmSwitch/Knob").GetComponent<vel::UiRect>()->anchoredPosition.x, panel().knobOffX);
+    EXPECT_EQ(Errors(), 0u);
+}
+
 TEST_F(SettingsPanelTest, EscapeClosesTheTopmostPanelOrPopupAndWithNoneOpenOpensTheSettings) {
     StartFromHome();
+    Shot("settings-hud-gear.png");
     struct Case {
         const char* what;
         std::function<void()> open;
