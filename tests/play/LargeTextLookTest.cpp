@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ protected:
         });
         return faults;
     }
+    vel::GameObject& HudObject(std::string_view path) {
+        vel::Transform* t = Hud().transform().Find(path);
+        if (!t) throw std::runtime_error("the HUD has no '" + std::string(path) + "'");
+        return t->gameObject();
+    }
     int checked = 0;
 };
 
@@ -56,7 +62,7 @@ TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudFitsWithLargeText) {
     Korvel::Localization::Localization::Current().set_localCultureInfo(
         Korvel::Localization::Locale::GetCultureInfoByLanguage(look.language));
     DisplayOptions::SetLargeText(true);
-    StartAtLevel(2);
+    StartAtLevel(12);  // the longest caption
     ResourcesUtil::Instance()->AddResource(TypeResources::Resources, static_cast<std::int32_t>(TypeResourcesValue::Gold),
                                            12500, "test", false, true);
     RunSeconds(1.5);  // past the level's opening fade
@@ -64,14 +70,19 @@ TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudFitsWithLargeText) {
     vel::Label& caption = *Hud().textLevel;
     vel::Rect box = vel::ComputeLayout(caption.gameObject()).rect;
     vel::TextLayout large = vel::RenderSystem::Of(engine()).text().Layout(caption.text, caption.Style(1, {box.width, box.height}));
-    EXPECT_GT(large.pixelSize, caption.fontSize) << "the caption is drawn larger";
+    EXPECT_GE(large.pixelSize, caption.fontSize) << "the caption is drawn at least at its normal size";
+    // The caption shares the top bar with the coin counter: its text must end before the pill begins.
+    vel::Rect shown = vel::ComputeLayout(caption.gameObject()).ScreenBounds();
+    vel::Rect coins = vel::ComputeLayout(HudObject("TopBar/Coins")).ScreenBounds();
+    EXPECT_LT(shown.x + shown.width / 2 + large.contentWidth / 2.0f, coins.x)
+        << "\"" << caption.text << "\" at " << large.pixelSize << " runs under the coin counter";
 
     for (const std::string& fault : Faults(hud)) ADD_FAILURE() << look.name << ", HUD: " << fault;
     Shot(std::string("hud-large-text-") + look.name + ".png");
 
     Hud().ShowHint();
     RunSeconds(0.2);
-    ASSERT_FALSE(Hud().textHint->text.empty()) << "level 2 has a hint";
+    ASSERT_FALSE(Hud().textHint->text.empty()) << "level 12 has a hint";
     for (const std::string& fault : Faults(hud)) ADD_FAILURE() << look.name << ", hint panel: " << fault;
     Shot(std::string("hud-large-text-hint-") + look.name + ".png");
     EXPECT_GT(checked, 6);
@@ -79,9 +90,17 @@ TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudFitsWithLargeText) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LargeTextLookTest,
                          ::testing::Values(LookLanguage{"en", SystemLanguage::English},
+                                           LookLanguage{"es", SystemLanguage::Spanish},
+                                           LookLanguage{"fr", SystemLanguage::French},
+                                           LookLanguage{"id", SystemLanguage::Indonesian},
                                            LookLanguage{"ja", SystemLanguage::Japanese},
+                                           LookLanguage{"ko", SystemLanguage::Korean},
+                                           LookLanguage{"pt", SystemLanguage::Portuguese},
+                                           LookLanguage{"ru", SystemLanguage::Russian},
                                            LookLanguage{"th", SystemLanguage::Thai},
-                                           LookLanguage{"ru", SystemLanguage::Russian}),
+                                           LookLanguage{"vi", SystemLanguage::Vietnamese},
+                                           LookLanguage{"zhcn", SystemLanguage::ChineseSimplified},
+                                           LookLanguage{"zhtw", SystemLanguage::ChineseTraditional}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
