@@ -6,22 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include <benchmark/benchmark.h>
+#include "LevelFrameBench.h"
 
-#include "LastTimeReporter.h"
-
-#include "ads/AdsManager.h"
-#include "ads/AdvertisementManager.h"
-#include "analytics/BaseTracking.h"
-#include "frame/GameManager.h"
-#include "frame/LevelManager.h"
-#include "platform/app/Settings.h"
-#include "platform/assets/SceneManager.h"
-#include "platform/core/Engine.h"
-#include "platform/render/SoftwareDevice.h"
-#include "platform/scene/AudioSystem.h"
-#include "platform/scene/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
 #include "screens/EndGameWindow.h"
 #include "screens/HUDPanelController.h"
 
@@ -42,23 +28,9 @@ std::filesystem::path MakeLevelRoot() {
 }
 
 void BM_HudFrame(benchmark::State& state) {
-    vel::EngineOptions options;
-    options.headless = true;
-    options.manualClock = true;
-    vel::Engine engine(options);
+    vel::Engine engine;
     engine.AddAssetRoot(MakeLevelRoot());
-    vel::TweenSystem::Of(engine);
-    vel::AudioSystem::Of(engine);
-    vel::RenderSystem::Of(engine).SetDevice(std::make_unique<vel::SoftwareDevice>(720, 1280));
-    vel::Settings::Current().Set("analyticsDependencyDelaySeconds", 0.0);
-
-    // What the loading scene does before it opens the play scene.
-    GameManager::Instance()->Init();
-    BaseTracking::Instance()->Init();
-    GameManager::Instance()->LoadPlayerCreated();
-    AdvertisementManager::Instance()->Init();
-    AdvertisementManager::Instance()->LoadAds();
-    AdsManager::Instance()->Init();
+    LevelFrameBench::StartGame(engine);
     vel::SceneManager::LoadScene("ModePlay");
     engine.RunFrames(3);
     HUDPanelController* hud = LevelManager::Instance().uiPanelControl.get();

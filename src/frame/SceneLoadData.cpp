@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "screens/BackgroundMusic.h"
+#include "screens/DisplayOptions.h"
 #include "screens/DeviceLanguage.h"
 #include "screens/Localization.h"
 #include "screens/StartupLanguage.h"
@@ -70,6 +71,7 @@ vel::Routine SceneLoadData::LoadResource() {
     }
     if (AdsManager* ads = AdsManager::Instance()) ads->Init();
     Korvel::Sound::BackgroundMusic::Play();
+    DisplayOptions::Apply();
 
     co_await vel::NextFrame();
 

@@ -4,15 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "frame/LoopbackServer.h"
 #include "frame/TimeManager.h"
 #include "frame/UtilityGame.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace frame_test {
 namespace {
+
+using vel::test::LoopbackServer;
+using vel::test::Reply;
 
 constexpr const char* kGoodDate = "Sun, 06 Nov 1994 08:49:37 GMT";
 

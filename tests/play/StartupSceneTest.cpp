@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "analytics/BasePropertyNames.h"
-#include "frame/LoopbackServer.h"
 #include "frame/TimeManager.h"
 #include "frame/UtilityGame.h"
 #include "platform/app/Application.h"
@@ -20,6 +19,7 @@
 #include "play/PlayStartup.h"
 #include "resources/ResourcesUtil.h"
 #include "screens/Localization.h"
+#include "support/LoopbackServer.h"
 
 namespace play_test {
 namespace {
@@ -108,9 +108,9 @@ TEST(StartupScene, AFirstStartBringsTheServicesUpInOrderAndOpensLevelOneWithOrWi
         vel::ScopedLogCapture log;
         fs::path dir = FreshDir();
         {
-            frame_test::LoopbackServer clock(frame_test::Reply("200 OK", "Sat, 26 Dec 2026 12:00:05 GMT"));
+            vel::test::LoopbackServer clock(vel::test::Reply("200 OK", "Sat, 26 Dec 2026 12:00:05 GMT"));
             GameRun run(dir);
-            const std::string closed = frame_test::LoopbackServer::ClosedUrl();
+            const std::string closed = vel::test::LoopbackServer::ClosedUrl();
             vel::Settings::Current().Set("timeEndpoints", nlohmann::json::array({network ? clock.Url() : closed, closed}));
             vel::WallClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(kStartSecond)));
             run.Start();

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/scene/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace vel {
 
@@ -46,6 +47,14 @@ TextStyle Label::Style(float pixelScale, Vector2 box) const {
     s.bestFit = bestFit;
     s.minSize = scaled(minFontSize);
     s.maxSize = std::max(s.minSize, scaled(maxFontSize));
+    if (float textScale = UiSystem::Of(engine()).labelTextScale; textScale > 0 && textScale != 1) {
+        // Larger text may not fit where the normal size did: it shrinks back (and below, for a text
+        // that never fitted) rather than be cut.
+        int largest = std::max(1, static_cast<int>(std::lround((bestFit ? maxFontSize : fontSize) * textScale * pixelScale)));
+        if (!bestFit) s.minSize = scaled(std::min(fontSize, minFontSize));
+        s.bestFit = true;
+        s.maxSize = std::max(s.minSize, largest);
+    }
     return s;
 }
 

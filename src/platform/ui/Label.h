@@ -35,7 +35,8 @@ public:
     int minFontSize = 10, maxFontSize = 40;
     float lineSpacing = 1;
 
-    /// The style the text is drawn with at `pixelScale` output pixels per reference pixel, in a box of `box` pixels.
+    /// The style the text is drawn with at `pixelScale` output pixels per reference pixel, in a box of
+    /// `box` pixels, at the interface's text size (`UiSystem::labelTextScale`).
     TextStyle Style(float pixelScale, Vector2 box) const;
     /// How many times the text was drawn (not the frames it was shown in).
     int renderCount() const { return texture_.renders(); }

@@ -58,6 +58,9 @@ public:
     const PointerEventData* currentEvent() const { return currentEvent_; }
     /// Reference pixels the pointer moves from the press before a drag begins.
     float dragThreshold = 10;
+    /// Every label's font size is multiplied by this (the player's text size); a label whose text
+    /// would then overflow its box shrinks to fit. Labels re-lay out at their next draw.
+    float labelTextScale = 1;
 
     InputField* focused() const { return focused_.get(); }
     /// Called by input fields; a newly focused field ends the edit of the previous one.

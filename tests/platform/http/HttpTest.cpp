@@ -1,81 +1,19 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/Settings.h"
 #include "platform/http/Http.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace vel {
 namespace {
 
-/// A server on 127.0.0.1 that answers every request with one fixed reply, or holds the
-/// connection open without a word when the reply is empty.
-class TinyServer {
-public:
-    explicit TinyServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 8) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TinyServer() {
-        stop_ = true;
-        thread_.join();
-        for (int c : clients_) close(c);
-        close(fd_);
-    }
-    int served() const { return served_; }
-    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            int client = accept(fd_, nullptr, nullptr);
-            if (client < 0) continue;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<std::size_t>(n));
-            }
-            if (reply_.empty()) {
-                clients_.push_back(client);  // silent until the test ends
-                continue;
-            }
-            (void)!send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-            close(client);
-            ++served_;
-        }
-    }
-
-    std::string reply_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> served_{0};
-    std::vector<int> clients_;
-    std::thread thread_;
-};
+using test::LoopbackServer;
 
 const std::string kOk =
     "HTTP/1.1 200 OK\r\nDate: Sun, 06 Nov 1994 08:49:37 GMT\r\nX-Thing:  spaced value \r\n"
@@ -105,7 +43,7 @@ protected:
 };
 
 TEST_F(HttpTest, LoopbackGetDeliversStatusAndHeadersOnTheMainThread) {
-    TinyServer server(kOk);
+    LoopbackServer server(kOk);
     HttpResponse r = Fetch(server.Url("/index.html"));
     EXPECT_TRUE(r.answered) << r.error;
     EXPECT_EQ(r.status, 200);
@@ -117,7 +55,7 @@ TEST_F(HttpTest, LoopbackGetDeliversStatusAndHeadersOnTheMainThread) {
 }
 
 TEST_F(HttpTest, AnErrorStatusIsAnAnswerNotAFailure) {
-    TinyServer server("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    LoopbackServer server("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     HttpResponse r = Fetch(server.Url());
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.status, 503);
@@ -138,14 +76,14 @@ TEST_F(HttpTest, RefusedAddressesFailOnALaterFrameWithTheReason) {
 TEST_F(HttpTest, ASilentServerTimesOutAndAClosedPortFails) {
     Settings::Current().Set("httpTimeoutSeconds", 0.3);
     {
-        TinyServer silent("");
+        LoopbackServer silent("");
         HttpResponse r = Fetch(silent.Url());
         EXPECT_FALSE(r.answered);
         EXPECT_NE(r.error.find("Timeout"), std::string::npos) << r.error;
     }
     std::string closedPort;
     {
-        TinyServer gone(kOk);
+        LoopbackServer gone(kOk);
         closedPort = gone.Url();
     }
     HttpResponse r = Fetch(closedPort);
@@ -156,7 +94,7 @@ TEST_F(HttpTest, ASilentServerTimesOutAndAClosedPortFails) {
 struct Owner : Component {};
 
 TEST_F(HttpTest, NoCallbackAfterItsOwnerIsDestroyedOrTheRequestIsCancelled) {
-    TinyServer server(kOk);
+    LoopbackServer server(kOk);
     auto& owner = engine().CreateObject("owner").AddComponent<Owner>();
     int ran = 0;
     Http::Get(server.Url(), Ref<Component>(owner), [&](const HttpResponse&) { ++ran; });
@@ -166,14 +104,14 @@ TEST_F(HttpTest, NoCallbackAfterItsOwnerIsDestroyedOrTheRequestIsCancelled) {
     engine().Destroy(&owner.gameObject());
     cancelled.Cancel();
     EXPECT_TRUE(cancelled.cancelled());
-    ASSERT_TRUE(PumpUntil([&] { return lastDone && server.served() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return lastDone && server.answered() >= 2; }));
     auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     PumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
     EXPECT_EQ(ran, 0);
 }
 
 TEST(HttpShutdown, AnEngineEndsWhileARequestIsInFlight) {
-    TinyServer silent("");
+    LoopbackServer silent("");
     bool ran = false;
     {
         Engine engine;

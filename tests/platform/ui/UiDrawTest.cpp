@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/TextLayout.h"
+#include "platform/text/TextRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LogViewer.h"
 #include "platform/ui/RecordingDevice.h"
@@ -114,4 +116,44 @@ TEST_F(UiDrawTest, ImageSpritesComeFromShapeOrBitmapAssetsAndBadPathsAreNamed) {
     EXPECT_EQ(device->quads[0].size, (Vector2{64, 64}));
     EXPECT_EQ(Errors("Bad.json"), 1u) << "once per path, naming the file";
     EXPECT_EQ(Errors("sprite '../secrets': only relative asset paths"), 1u);
+}
+
+TEST_F(UiDrawTest, TheInterfaceTextSizeEnlargesEveryLabelAtOnceAndShrinksOneThatWouldOverflow) {
+    struct Case {
+        const char* name;
+        const char* text;
+        Vector2 box;
+        bool bestFit;
+        int normal;  // the size drawn at text scale 1
+        int large;   // at 1.25
+    };
+    const Case cases[] = {
+        {"room to grow", "Level 1", {400, 100}, false, 32, 40},
+        {"best fit grows its ceiling", "Level 1", {400, 100}, true, 40, 50},
+        // Fits at 32 on one line but not at 40: it shrinks back instead of being cut.
+        {"tight box", "Photograph", {200, 48}, false, 32, 0},
+    };
+    TextRenderer& text = RenderSystem::Of(engine()).text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().labelTextScale = 1;
+        Label& label = Box(c.name, nullptr, {360, 640}, c.box).AddComponent<Label>();
+        label.text = c.text;
+        label.wrap = false;
+        label.bestFit = c.bestFit;
+        engine().RunFrames(1);
+        const int renders = label.renderCount();
+        TextLayout normal = text.Layout(label.text, label.Style(1, c.box));
+        EXPECT_EQ(normal.pixelSize, c.normal);
+        ASSERT_TRUE(normal.fits);
+
+        ui().labelTextScale = 1.25f;
+        engine().RunFrames(1);
+        EXPECT_EQ(label.renderCount(), renders + 1) << "a label on screen re-lays out the next frame";
+        TextLayout large = text.Layout(label.text, label.Style(1, c.box));
+        EXPECT_TRUE(large.fits) << large.contentWidth << "x" << large.contentHeight;
+        if (c.large) EXPECT_EQ(large.pixelSize, c.large);
+        else EXPECT_TRUE(large.pixelSize >= c.normal && large.pixelSize < 40) << large.pixelSize;
+        engine().Destroy(&label.gameObject());
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// An HTTP server on 127.0.0.1 for the network-clock tests: it answers every request with one
-// fixed reply, or holds the connection open without a word when the reply is empty.
+// An HTTP server on 127.0.0.1 for the tests that go over the network: it answers every request
+// with one fixed reply, or holds the connection open without a word when the reply is empty.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace frame_test {
+namespace vel::test {
 
 class LoopbackServer {
 public:
@@ -41,7 +41,9 @@ public:
     }
     /// Requests read so far (answered or held).
     int requests() const { return requests_; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    /// Replies sent in full so far.
+    int answered() const { return answered_; }
+    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
     /// An address on this machine where nothing listens (the port of a server that has closed).
     static std::string ClosedUrl() { return LoopbackServer("").Url(); }
@@ -71,6 +73,7 @@ private:
             std::this_thread::sleep_for(delay_);
             (void)!send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
             close(client);
+            ++answered_;
         }
     }
 
@@ -80,6 +83,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
+    std::atomic<int> answered_{0};
     std::vector<int> silent_;
     std::thread thread_;
 };
@@ -91,4 +95,4 @@ inline std::string Reply(const std::string& status, const std::string& date = {}
     return head + extra + "Content-Length: 2\r\nConnection: close\r\n\r\nok";
 }
 
-}  // namespace frame_test
+}  // namespace vel::test
