@@ -3,7 +3,8 @@
 // software renderer. For each variant it runs both N frames, several times, and prints the
 // medians of: time from process start to the first presented frame, CPU time per frame over all
 // threads (after the first frame), and peak RSS; then Velmora ÷ floor for each, CPU last.
-// The last line is the reference scene's ratios.
+// Before them, the wall time of `velmora --help` (process start to exit); the last line is the
+// reference scene's ratios.
 // Usage: bench_reference_scene [--frames N] [--runs R]
 #include <fcntl.h>
 #include <spawn.h>
@@ -56,8 +57,9 @@ class Runner {
 public:
     explicit Runner(std::string scratch) : scratch_(std::move(scratch)) {}
 
-    /// Runs one program to its end; nothing, after saying why, when it fails.
-    std::optional<Sample> Run(const std::vector<std::string>& args) {
+    /// Runs one program to its end; nothing, after saying why, when it fails. Without `report`,
+    /// the program prints no line of figures and only its wall time is kept (as firstFrameMs).
+    std::optional<Sample> Run(const std::vector<std::string>& args, bool report = true) {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -86,11 +88,13 @@ public:
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
+        const long long end = MonotonicNs();
         std::string line = ReadFile(out);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line.find("reference_scene:") == std::string::npos) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || (report && line.find("reference_scene:") == std::string::npos)) {
             std::fprintf(stderr, "reference_scene: %s failed (status %d):\n%s%s", argv[0], status, line.c_str(), ReadFile(err).c_str());
             return std::nullopt;
         }
+        if (!report) return Sample{static_cast<double>(end - start) / 1e6, 0, static_cast<double>(usage.ru_maxrss) / 1024.0};
         const long long first = Field(line, "first_frame_ns"), cpuFirst = Field(line, "cpu_first_ns"),
                         cpuEnd = Field(line, "cpu_end_ns"), frames = Field(line, "frames");
         Sample s;
@@ -144,6 +148,15 @@ int main(int argc, char** argv) {
     Runner runner(scratch);
     std::string last;
     bool ok = true;
+    std::vector<Sample> help;
+    for (int r = 0; r < std::max(runs, 20) && ok; ++r) {
+        auto sample = runner.Run({REFERENCE_GAME, "--help"}, false);
+        if (!sample) ok = false;
+        else help.push_back(*sample);
+    }
+    if (ok)
+        std::printf("velmora --help, process start to exit: %.1f ms (median of %zu runs)\n", MedianOf(help).firstFrameMs,
+                    help.size());
     for (const Variant& v : reference::kVariants) {
         std::vector<Sample> floor, velmora;
         for (int r = 0; r < runs && ok; ++r) {

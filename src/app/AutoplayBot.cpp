@@ -1,9 +1,11 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "ads/AdsManager.h"
 #include "frame/GameManager.h"
 #include "frame/LevelBaseController.h"
 #include "frame/LevelManager.h"
@@ -30,11 +32,16 @@ vel::Vector2 Centre(vel::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2
 
 }  // namespace
 
-AutoplayBot& AutoplayBot::Attach(vel::Engine& engine) {
+AutoplayBot& AutoplayBot::Attach(vel::Engine& engine, Options options) {
     vel::GameObject& object = engine.CreateObject("AutoplayBot");
     engine.DontDestroyOnLoad(object);
-    vel::Log::Info("autoplay: the bot plays");
-    return object.AddComponent<AutoplayBot>();
+    if (options.stopAfterLevels > 0)
+        vel::Log::Infof("autoplay: the bot plays {} levels", options.stopAfterLevels);
+    else
+        vel::Log::Infof("autoplay: the bot plays the story {} times", kPasses);
+    AutoplayBot& bot = object.AddComponent<AutoplayBot>();
+    bot.options_ = options;
+    return bot;
 }
 
 double AutoplayBot::Now() const { return const_cast<AutoplayBot*>(this)->engine().time().unscaledTime; }
@@ -64,7 +71,8 @@ void AutoplayBot::FollowLevel() {
         const LevelDesign* row = levels->LevelDesignRow(levelNumber_);
         designId_ = row ? row->levelIdOrigin : 0;
         solution_ = LevelSolutions::Make(designId_);
-        solutionDone_ = resultSaid_ = false;
+        solutionDone_ = resultSaid_ = openingSeen_ = retrying_ = false;
+        tries_ = 0;
         lastGestureEnd_ = -1e9;
         idleSince_ = -1;
         vel::Log::Infof("autoplay: level {} (design {}) started", levelNumber_, designId_);
@@ -86,13 +94,40 @@ void AutoplayBot::PlayLevel() {
     if (!level_) return;
     auto* controller = level_->GetComponent<LevelBaseController>();
     if (!controller || !controller->isPlayable) return;
+    if (!openingSeen_) {
+        openingSeen_ = true;
+        openedAt_ = Now();
+        if (NoteOpening()) return;
+    }
     if (!solution_) {
-        EndRun(fmt::format("level {} (design {}) has no solution yet", levelNumber_, designId_));
+        EndRun(fmt::format("level {} (design {}) has no solution", levelNumber_, designId_));
         return;
     }
-    if (solutionDone_ && Now() - lastGestureEnd_ < kRetrySeconds) return;
-    if (solutionDone_) vel::Log::Infof("autoplay: level {} is still open: trying again", levelNumber_);
+    if (Now() - std::max(openedAt_, lastGestureEnd_) < kPauseSeconds) return;
+    if (solutionDone_) {
+        if (Now() - lastGestureEnd_ < kRetrySeconds) return;
+        if (tries_ >= kMaxTries) {
+            EndRun(fmt::format("level {} is still open after {} tries", levelNumber_, tries_ + 1));
+            return;
+        }
+        retrying_ = true;
+    }
+    inStep_ = true;
     solutionDone_ = solution_->Step(*this);
+    inStep_ = false;
+}
+
+// Called when the level in play first opens for input, with every window and popup answered;
+// true when the run ends there.
+bool AutoplayBot::NoteOpening() {
+    if (options_.stopAfterLevels > 0) {
+        if (wins < options_.stopAfterLevels) return false;
+        EndRun(fmt::format("level {} opens after {} levels", levelNumber_, options_.stopAfterLevels), true);
+        return true;
+    }
+    if (levelNumber_ != 1 || ++levelOneOpenings_ <= kPasses) return false;
+    EndRun(fmt::format("level 1 opens for the {} time: the story was played {} times", "third", kPasses), true);
+    return true;
 }
 
 void AutoplayBot::NoteResult() {
@@ -106,8 +141,9 @@ void AutoplayBot::NoteResult() {
     vel::Log::Infof("autoplay: level {} {}", levelNumber_, won ? "won" : "lost");
 }
 
-void AutoplayBot::EndRun(const std::string& why) {
+void AutoplayBot::EndRun(const std::string& why, bool finished) {
     ended_ = true;
+    finished_ = finished;
     vel::Log::Infof("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
     engine().RequestQuit();
 }
@@ -189,10 +225,21 @@ vel::Vector2 AutoplayBot::LevelPoint(std::string_view path) {
     return object ? ScreenOf(*object) : kScreenCentre;
 }
 
-vel::Vector2 AutoplayBot::ScreenOf(vel::Transform& object) {
+const vel::Camera& AutoplayBot::LevelCamera() {
     LevelManager* levels = Levels();
-    const vel::Camera& camera = levels && levels->camera ? *levels->camera : vel::Camera::main();
-    return Gestures::ScreenOf(object, camera);
+    return levels && levels->camera ? *levels->camera : vel::Camera::main();
+}
+
+vel::Vector2 AutoplayBot::ScreenOf(vel::Transform& object) { return Gestures::ScreenOf(object, LevelCamera()); }
+
+vel::Vector2 AutoplayBot::ScreenOfWorld(vel::Vector3 world) {
+    vel::Vector3 screen = LevelCamera().WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
+bool AutoplayBot::VideoReady() {
+    AdsManager* ads = AdsManager::Instance();
+    return ads && ads->HaveAds();
 }
 
 vel::Rect AutoplayBot::ScreenRectOf(vel::Transform& object) {
@@ -203,13 +250,18 @@ vel::Rect AutoplayBot::ScreenRectOf(vel::Transform& object) {
     if (!sprite) return {centre.x, centre.y, 0, 0};
     vel::Vector2 size = sprite->sprite.size.x > 0 ? sprite->sprite.size : sprite->sprite.shape.size;
     vel::Vector3 scale = object.lossyScale();
-    LevelManager* levels = Levels();
-    const vel::Camera& camera = levels && levels->camera ? *levels->camera : vel::Camera::main();
+    const vel::Camera& camera = LevelCamera();
     float w = std::abs(size.x * scale.x) * camera.pixelsPerUnit(), h = std::abs(size.y * scale.y) * camera.pixelsPerUnit();
     return {centre.x - w / 2, centre.y - h / 2, w, h};
 }
 
 void AutoplayBot::Play(std::shared_ptr<vel::ScriptedInput> gesture, std::string_view what) {
+    if (inStep_ && retrying_) {
+        retrying_ = false;
+        ++tries_;
+        ++retries;
+        vel::Log::Infof("autoplay: level {} is still open: trying again", levelNumber_);
+    }
     vel::Log::Infof("autoplay: level {}: {}", levelNumber_, what);
     engine().input().Play(std::move(gesture));
     wasGesturing_ = true;

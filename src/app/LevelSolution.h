@@ -16,9 +16,12 @@
 //   }  // namespace
 //   VEL_LEVEL_SOLUTION(7, Level7Solution);
 //
-// Step is called again (a new try) when the level is still open two seconds after the last
-// gesture ended; a solution with several gestures keeps its own count and returns false until
-// it has handed out the last one.
+// Step is called once the level has been open a moment and again a moment after each gesture.
+// A solution with several gestures keeps its own count and returns false until it has handed out
+// the last one; returning false without a gesture waits a frame (for something to settle or
+// appear). Once it returned true, Step is called again when the level is still open two seconds
+// after the last gesture: a gesture played then is a retry (the bot logs "trying again"), and a
+// solution that sees its answer is still playing out hands out nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,11 +41,16 @@ public:
     /// The design id and level number (from 1) being played.
     virtual int designId() const = 0;
     virtual int levelNumber() const = 0;
+    /// Game seconds since the engine started, for a solution that waits.
+    virtual double Now() const = 0;
     /// The object at `path` below the level's root, or null (the bot logs what was missing).
     virtual vel::Transform* LevelObject(std::string_view path) = 0;
     /// The screen point of the object at `path`; the screen centre, with a log line, when it is missing.
     virtual vel::Vector2 LevelPoint(std::string_view path) = 0;
     virtual vel::Vector2 ScreenOf(vel::Transform& object) = 0;
+    virtual vel::Vector2 ScreenOfWorld(vel::Vector3 world) = 0;
+    /// A rewarded video is ready: what the video badges show by not being dimmed.
+    virtual bool VideoReady() = 0;
     /// The screen rectangle the object's picture covers (its sprite, or its interface rectangle);
     /// a point-sized rectangle at ScreenOf when it has neither.
     virtual vel::Rect ScreenRectOf(vel::Transform& object) = 0;

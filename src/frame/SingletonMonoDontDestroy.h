@@ -62,9 +62,12 @@ private:
         vel::Engine& engine = vel::Engine::Current();
         std::string name = service_name::Plain(typeid(T));
         std::string path = "Managers/" + name;
-        auto source = vel::Resources::Load<vel::Template>(path);
+        std::string error;
+        auto source = vel::Resources::Load<vel::Template>(path, error);
         if (!source) {
-            engine.Fail("the service template " + path + " is missing: the game's files are incomplete");
+            // A file that is there but broken is the designer's to mend, not a missing one.
+            engine.Fail(error.empty() ? "the service template " + path + " is missing: the game's files are incomplete"
+                                      : "the service template " + path + " cannot be used: " + error);
             return nullptr;
         }
         // Registered before any Awake of the new tree runs.

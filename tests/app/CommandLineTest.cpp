@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBroken = std::string(VELMORA_TEST_FIXTURES) + "/broken_assets";
+const std::string kBrokenServices = std::string(VELMORA_TEST_FIXTURES) + "/broken_services";
 
 struct Outcome {
     int status = -1;
@@ -113,6 +114,7 @@ TEST_F(CommandLineTest, EachFlagWithAGoodAMissingAndABadValue) {
         std::vector<std::string> args;
         int status;
         std::string firstError;  // held by the first error line; empty: there is none; kAny: not looked at
+        std::string alsoSays = {};  // a later line of the error output, when the row names one
     };
     // The game's own start reports what of the game is not there yet; its rows check the status only.
     const std::string kAny = "*";
@@ -132,6 +134,9 @@ TEST_F(CommandLineTest, EachFlagWithAGoodAMissingAndABadValue) {
         {{"--headless", "--screenshot-every", "0", shots}, 2, "seconds above 0"},
         {{"--headless", "--screenshot-every", "0.5", underFile}, 1, "error: cannot write screenshots into '" + underFile},
         {{"--headless", "--data-dir"}, 2, "velmora: --data-dir needs a folder"},
+        {{"--headless", "--data-dir", ""}, 2, "velmora: --data-dir needs a folder, not an empty path"},
+        {{"--headless", "--data-dir", (dir_ / "a-file").string()}, 1,
+         "velmora: cannot open " + (dir_ / "a-file" / "velmora.lock").string() + ": Not a directory"},
         {{"--headless", "--lang"}, 2, "velmora: --lang needs a language name"},
         {{"--headless", "--lang", "xx"}, 2, "en fr ja ko zhcn zhtw ru pt id es vi th"},
         {{"--headless", "--lang", "German"}, 2, "\"German\" is not one of the game's languages"},
@@ -149,7 +154,14 @@ TEST_F(CommandLineTest, EachFlagWithAGoodAMissingAndABadValue) {
          "error: 'MissingSprite/Canvas/Button' (vel.Image, from " + kBroken + "/Prefabs/MissingSprite.json)"},
         {{"--headless", "--assets"}, 2, "velmora: --assets needs a folder"},
         {{"--headless", "--assets", (dir_ / "nowhere").string()}, 2, "--assets needs a folder that exists"},
-        {{"--headless", "--autoplay"}, 0, kAny},
+        // A service template that cannot be used stops the game's start with the engine's fatal error.
+        {{"--headless", "--assets", kBrokenServices + "/syntax"}, 1,
+         "error: the service template Managers/GameManager cannot be used: " + kBrokenServices +
+             "/syntax/Managers/GameManager.json: not valid JSON",
+         "velmora: stopped: the service template Managers/GameManager cannot be used"},
+        {{"--headless", "--assets", kBrokenServices + "/no_component"}, 1,
+         "error: the service template Managers/BaseTracking holds no BaseTracking component",
+         "velmora: stopped: the service template Managers/BaseTracking"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -164,10 +176,64 @@ TEST_F(CommandLineTest, EachFlagWithAGoodAMissingAndABadValue) {
         } else {
             EXPECT_NE(o.FirstError().find(c.firstError), std::string::npos) << "first error: " << o.FirstError();
         }
+        if (!c.alsoSays.empty()) {
+            EXPECT_NE(o.err.find(c.alsoSays), std::string::npos) << o.err;
+        }
     }
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_TRUE(fs::exists(fs::path(shots) / "frame_00000.png"));
     EXPECT_NE(Run({"--help"}).out.find("--lang NAME"), std::string::npos);
+}
+
+/// `text` with every run of spaces and line breaks as one space: the help's wrapping is not its wording.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool space = c == ' ' || c == '\n';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    return out;
+}
+
+/// The game seconds the run reported at its end; -1 when it did not.
+double GameSeconds(const Outcome& o) {
+    const std::string mark = "velmora: ran ";
+    std::size_t at = o.out.rfind(mark);
+    if (at == std::string::npos) return -1;
+    std::size_t comma = o.out.find(", ", at);
+    return comma == std::string::npos ? -1 : std::atof(o.out.c_str() + comma + 2);
+}
+
+TEST_F(CommandLineTest, TheHelpSaysHowLongAHeadlessRunLastsAndTheRunsLastThatLong) {
+    Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    const std::string said = OneLine(help.out);
+    for (const char* phrase : {"--frames N stop after N frames", "headless default: 10 s of game time",
+                               "with --autoplay until the bot ends the run", "with --view 30 frames",
+                               "headless, the run lasts until the bot ends it",
+                               "Without --view the game starts as a player meets it"})
+        EXPECT_NE(said.find(phrase), std::string::npos) << phrase << "\n" << help.out;
+
+    Outcome game = Run({"--headless"});
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_NEAR(GameSeconds(game), 10.0, 0.05) << game.out;
+
+    Outcome view = Run({"--headless", "--view", "Prefabs/Demo"});
+    EXPECT_EQ(view.status, 0) << view.err;
+    EXPECT_NE(view.out.find("velmora: ran 30 frames, 0.5 s of game time"), std::string::npos) << view.out;
+
+    // The bot's own end is the run's end, however long the story it plays.
+    Outcome bot = Run({"--headless", "--autoplay"});
+    EXPECT_EQ(bot.status, 0) << bot.err;
+    EXPECT_GT(GameSeconds(bot), 10.0) << bot.out;
+    std::string lastBotLine;
+    std::istringstream lines(bot.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("autoplay: ")) lastBotLine = line;
+    EXPECT_NE(lastBotLine.find("the run ends after"), std::string::npos) << bot.err;
+    EXPECT_NE(bot.err.find("autoplay: level 1 won"), std::string::npos) << bot.err;
 }
 
 TEST_F(CommandLineTest, TheLanguageOfTheRunShowsInALabelAndIsNotStored) {

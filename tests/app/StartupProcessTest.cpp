@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,9 +22,12 @@
 #include <gtest/gtest.h>
 
 #include "frame/UtilityGame.h"
+#include "platform/analytics/AnalyticsLog.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/render/PngFile.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/ProtectedPrefStore.h"
+#include "resources/TypeResourcesValue.h"
 #include "support/EngineFixture.h"
 
 extern char** environ;
@@ -71,7 +76,16 @@ public:
         }
         return -1;
     }
+    /// True while the child has not ended by itself.
+    bool Running() {
+        if (exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+        exited_ = true;
+        return false;
+    }
     void Kill() {
+        if (exited_) return;  // reaped: its pid may belong to another process now
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         exited_ = true;
@@ -80,6 +94,30 @@ public:
 private:
     pid_t pid_ = -1;
     bool exited_ = false;
+};
+
+/// The coins the record holds.
+std::int64_t Coins(const DataCreatePlayer& record) {
+    for (const auto& r : record.inventoryNew.resources)
+        if (r.type == TypeResources::Resources && r.idItem == static_cast<std::int32_t>(TypeResourcesValue::Gold)) return r.Value();
+    return 0;
+}
+
+/// Sets an environment variable for one scope; the children started in it inherit it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_.c_str(), old_->c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
 };
 
 std::string Read(const fs::path& file) {
@@ -121,6 +159,16 @@ protected:
         std::string text = store.GetString(UtilityGame::kRecordKey);
         if (text.empty()) return std::nullopt;
         return UtilityGame::ParseDataCreatePlayer(text);
+    }
+    /// The level_id of the first level_start of the data folder's last session; empty when none.
+    std::string FirstLevelStartOfLastSession() const {
+        vel::AnalyticsLog sink(data() / std::string(vel::kAnalyticsFileName));
+        std::vector<std::string> sessions = sink.Sessions();
+        if (sessions.empty()) return {};
+        for (const auto& row : sink.Events(sessions.back(), "level_start"))
+            if (const vel::AnalyticsValue* v = row.Parameter("level_id"); v && std::holds_alternative<std::string>(*v))
+                return std::get<std::string>(*v);
+        return {};
     }
     bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit) const {
         auto deadline = std::chrono::steady_clock::now() + limit;
@@ -179,6 +227,38 @@ TEST_F(StartupProcessTest, ANewPlayerKilledRightAfterStartUpKeepsItsCreationTime
     Child again({"--headless", "--data-dir", data().string(), "--frames", "10"}, dir_ / "second.txt");
     ASSERT_EQ(again.Wait(60s), 0) << Read(dir_ / "second.txt");
     EXPECT_EQ(Stored()->createdTimestamp, created);
+}
+
+TEST_F(StartupProcessTest, AGameKilledAfterALevelsRewardRestartsWithItsLevelAndCoinsAsSaved) {
+    // The analytics check answers at once, so that a short second run reaches the sink.
+    ScopedEnv quickAnalytics("VELMORA_ANALYTICS_DEPENDENCY_DELAY_SECONDS", "0");
+    std::optional<DataCreatePlayer> atKill;
+    {
+        Child child({"--headless", "--autoplay", "--data-dir", data().string()}, dir_ / "first.txt");
+        ASSERT_TRUE(child.started());
+        std::int64_t startCoins = -1;
+        ASSERT_TRUE(PollUntil([&] {
+            auto r = Stored();
+            if (r && startCoins < 0) startCoins = Coins(*r);
+            // Level 1 won and its reward paid: both are on disk.
+            return r && startCoins >= 0 && r->currentLevel >= 2 && Coins(*r) > startCoins;
+        }, 180s)) << Read(dir_ / "first.txt");
+        ASSERT_TRUE(child.Running()) << "the game ended by itself before the kill\n" << Read(dir_ / "first.txt");
+        child.Kill();
+        atKill = Stored();
+        ASSERT_TRUE(atKill);
+        EXPECT_NE(Read(dir_ / "first.txt").find("autoplay: level 1 won"), std::string::npos);
+    }
+    Child again({"--headless", "--data-dir", data().string(), "--frames", "30"}, dir_ / "second.txt");
+    ASSERT_EQ(again.Wait(60s), 0) << Read(dir_ / "second.txt");
+    auto after = Stored();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->currentLevel, atKill->currentLevel);
+    EXPECT_EQ(Coins(*after), Coins(*atKill));
+    EXPECT_EQ(after->createdTimestamp, atKill->createdTimestamp);
+    char level[8];
+    std::snprintf(level, sizeof level, "%02d", atKill->currentLevel);
+    EXPECT_EQ(FirstLevelStartOfLastSession(), level) << Read(dir_ / "second.txt");
 }
 
 }  // namespace

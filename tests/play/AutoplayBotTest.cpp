@@ -1,6 +1,6 @@
 // The autoplay bot on the play scene from a fresh data folder, as `velmora --autoplay` runs it:
 // it plays every level it has a solution for through the input queue, answers the windows and
-// the placeholder ad, and ends the run when it cannot go on.
+// the placeholder ad, and ends the run by its rule (here: once level 4 opens after three wins).
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -15,11 +15,13 @@ class AutoplayBotTest : public PlayHarness {};
 
 TEST_F(AutoplayBotTest, PlaysTheFirstLevelsAndEndsTheRunWithTheCoinsItEarned) {
     AutoplayBot* bot = nullptr;
-    StartAtLevel(1, [&] { bot = &AutoplayBot::Attach(engine()); });
+    StartAtLevel(1, [&] { bot = &AutoplayBot::Attach(engine(), {.stopAfterLevels = 3}); });
     Shot("autoplay-start.png");  // from now on ads are drawn and wait for their close control
     ASSERT_TRUE(RunUntil([&] { return bot->ended(); }, 240));
     EXPECT_TRUE(engine().quitRequested());
-    EXPECT_GE(bot->wins, 3);
+    EXPECT_TRUE(bot->finished());
+    EXPECT_EQ(Logged("autoplay: level 4 opens after 3 levels"), 1u);
+    EXPECT_EQ(bot->wins, 3);
     EXPECT_EQ(bot->losses, 0);
     for (int level = 1; level <= 3; ++level) {
         EXPECT_EQ(Logged(fmt::format("autoplay: level {} (design {}) started", level, level)), 1u) << level;
@@ -29,12 +31,14 @@ TEST_F(AutoplayBotTest, PlaysTheFirstLevelsAndEndsTheRunWithTheCoinsItEarned) {
     EXPECT_EQ(Logged("autoplay: level 2: rub the bricks away"), 1u);
     EXPECT_EQ(Logged("autoplay: level 3: tap the phone card"), 1u);
     EXPECT_EQ(Logged("trying again"), 0u) << "each solution works at the first try";
+    EXPECT_EQ(bot->retries, 0);
     EXPECT_GE(bot->claims, 1) << "the second window is answered with a video";
     EXPECT_GE(Logged("autoplay: level 2: close the ad"), 1u) << "the video's placeholder is closed by its control";
 
     std::optional<DataCreatePlayer> stored = StoredRecord();
     ASSERT_TRUE(stored);
-    EXPECT_GE(stored->lastLevel, 4);
+    EXPECT_EQ(stored->lastLevel, 4);
+    EXPECT_EQ(stored->currentLevel, 4);
     std::int64_t earned = 0;
     for (const auto& e : Events("update_resouce"))
         if (Text(e, "type") == "Earn") earned += std::get<std::int64_t>(*e.Parameter("value"));

@@ -164,6 +164,8 @@ public:
             if (!options_.view.empty() && AssetErrors::buildFailures() > failuresBefore) break;
             if (window) next = SleepToBudget(next, options_.fps);
         }
+        // How long the run lasted, for whoever scripts it (the --frames default depends on the mode).
+        std::printf("velmora: ran %d frames, %.1f s of game time\n", ran, static_cast<double>(engine.time().unscaledTime));
         if (!options_.screenshot.empty() && !lastFrame) {
             // Ended by the window or the game: draw once more to save what is on screen.
             lastFrame = true;
@@ -281,6 +283,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             auto v = value("a folder");
             if (!v) return std::nullopt;
+            // Empty would mean the default folder: a script's unset variable must not reach the player's save.
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty path";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--lang") {
             auto v = value("a language name");

@@ -97,6 +97,8 @@ bool Window::HandleWindowKey(std::int32_t key, std::uint16_t modifiers) {
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Log::Warningf("window: cannot {} fullscreen: {}", full ? "leave" : "enter", SDL_GetError());
+        else
+            Log::Infof("window: {}", full ? "windowed" : "fullscreen");
         return true;
     }
     if (key == SDLK_q && (modifiers & KMOD_CTRL) != 0) {

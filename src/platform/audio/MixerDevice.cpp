@@ -7,18 +7,61 @@
 #include <fmt/format.h>
 
 #include "platform/audio/VoiceRules.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace vel {
 namespace {
 
 constexpr int kFirstChannels = 16;
 
+// SDL_mixer is opened with the first mixer (the window's), so that a headless run, a test or
+// --help never maps it and the codec libraries it brings (a dozen shared objects).
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_SetPanning) SetPanning = nullptr;
+    std::string error;  ///< why the library cannot be used; empty when it can
+};
+
+const MixerApi& Mixer() {
+    static const MixerApi api = [] {
+        MixerApi a;
+        SharedLibrary library("libSDL2_mixer-2.0.so.0");
+        library.Resolve("Mix_OpenAudio", a.OpenAudio)
+            .Resolve("Mix_CloseAudio", a.CloseAudio)
+            .Resolve("Mix_QuerySpec", a.QuerySpec)
+            .Resolve("Mix_AllocateChannels", a.AllocateChannels)
+            .Resolve("Mix_QuickLoad_RAW", a.QuickLoad_RAW)
+            .Resolve("Mix_FreeChunk", a.FreeChunk)
+            .Resolve("Mix_PlayChannelTimed", a.PlayChannelTimed)
+            .Resolve("Mix_HaltChannel", a.HaltChannel)
+            .Resolve("Mix_Playing", a.Playing)
+            .Resolve("Mix_Volume", a.Volume)
+            .Resolve("Mix_Pause", a.Pause)
+            .Resolve("Mix_Resume", a.Resume)
+            .Resolve("Mix_SetPanning", a.SetPanning);
+        if (!library.ok()) a = MixerApi{.error = library.error()};
+        return a;
+    }();
+    return api;
+}
+
 bool TryOpenAudio(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -31,7 +74,7 @@ int ToMixVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(
 // Balance, not constant power: the centre plays both sides at full level.
 void ApplyPan(int channel, float pan) {
     auto side = [](float v) { return static_cast<Uint8>(std::lround(std::min(1.0f, v) * 255)); };
-    Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
+    Mixer().SetPanning(channel, side(1 - pan), side(1 + pan));
 }
 
 }  // namespace
@@ -42,14 +85,15 @@ struct MixerDevice::Chunk {
     std::vector<std::uint8_t> data;
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer().FreeChunk(chunk);
     }
 };
 
 std::unique_ptr<MixerDevice> MixerDevice::Open() {
+    if (const std::string& error = Mixer().error; !error.empty()) throw AudioDeviceError("Audio: the mixer library " + error);
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels)) throw AudioDeviceError("Audio: the mixer is already open");
+    if (Mixer().QuerySpec(&rate, &format, &channels)) throw AudioDeviceError("Audio: the mixer is already open");
     std::string error;
     if (!TryOpenAudio(error)) {
         Log::Warningf("Audio: no sound output ({}); playing silently on the dummy driver", error);
@@ -59,18 +103,18 @@ std::unique_ptr<MixerDevice> MixerDevice::Open() {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!opened) throw AudioDeviceError(fmt::format("Audio: cannot open even the dummy driver: {}", error));
     }
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(kFirstChannels);
+    Mixer().QuerySpec(&rate, &format, &channels);
+    Mixer().AllocateChannels(kFirstChannels);
     return std::unique_ptr<MixerDevice>(new MixerDevice({format, channels, rate}));
 }
 
 MixerDevice::MixerDevice(PcmFormat device) : device_(device), channelVoice_(kFirstChannels) {}
 
 MixerDevice::~MixerDevice() {
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     voices_.clear();
     cache_.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -90,7 +134,7 @@ std::shared_ptr<MixerDevice::Chunk> MixerDevice::MakeChunk(const AudioClip& clip
     auto chunk = std::make_shared<Chunk>();
     chunk->data = ConvertPcm(bytes, {AUDIO_F32SYS, clip.channels(), AudioClip::kSampleRate}, device_, clip.name());
     if (chunk->data.empty()) return chunk;
-    chunk->chunk = Mix_QuickLoad_RAW(chunk->data.data(), static_cast<Uint32>(chunk->data.size()));
+    chunk->chunk = Mixer().QuickLoad_RAW(chunk->data.data(), static_cast<Uint32>(chunk->data.size()));
     if (!chunk->chunk) throw AudioClipError(fmt::format("{}: the mixer refused its samples: {}", clip.name(), Mix_GetError()));
     return chunk;
 }
@@ -106,7 +150,7 @@ std::shared_ptr<MixerDevice::Chunk> MixerDevice::ChunkFor(const std::shared_ptr<
 }
 
 bool MixerDevice::ChannelPlays(const Voice& v, VoiceId id) const {
-    return channelVoice_[static_cast<std::size_t>(v.channel)] == id && Mix_Playing(v.channel) != 0;
+    return channelVoice_[static_cast<std::size_t>(v.channel)] == id && Mixer().Playing(v.channel) != 0;
 }
 
 void MixerDevice::Release(int channel) {
@@ -117,13 +161,13 @@ void MixerDevice::Release(int channel) {
 
 int MixerDevice::FreeChannel() {
     for (std::size_t c = 0; c < channelVoice_.size(); ++c) {
-        if (channelVoice_[c] && Mix_Playing(static_cast<int>(c))) continue;
+        if (channelVoice_[c] && Mixer().Playing(static_cast<int>(c))) continue;
         Release(static_cast<int>(c));
         return static_cast<int>(c);
     }
     int first = static_cast<int>(channelVoice_.size());
     channelVoice_.resize(channelVoice_.size() * 2);
-    Mix_AllocateChannels(static_cast<int>(channelVoice_.size()));
+    Mixer().AllocateChannels(static_cast<int>(channelVoice_.size()));
     return first;
 }
 
@@ -140,9 +184,9 @@ VoiceId MixerDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, b
     if (!chunk->chunk) return id;  // an empty clip: nothing to hear, already over
     int channel = FreeChannel();
     Voice voice{std::move(clip), std::move(chunk), channel, VoiceState{ClampVolume(volume), ClampPan(pan), pitch, loop, false}};
-    Mix_Volume(channel, ToMixVolume(voice.state.volume));
+    Mixer().Volume(channel, ToMixVolume(voice.state.volume));
     ApplyPan(channel, voice.state.pan);
-    if (Mix_PlayChannel(channel, voice.chunk->chunk, loop ? -1 : 0) < 0) {
+    if (Mixer().PlayChannelTimed(channel, voice.chunk->chunk, loop ? -1 : 0, -1) < 0) {
         Log::Errorf("Audio: cannot play {}: {}", voice.clip->name(), Mix_GetError());
         return id;
     }
@@ -155,7 +199,7 @@ void MixerDevice::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     int channel = it->second.channel;
-    if (channelVoice_[static_cast<std::size_t>(channel)] == voice) Mix_HaltChannel(channel);
+    if (channelVoice_[static_cast<std::size_t>(channel)] == voice) Mixer().HaltChannel(channel);
     Release(channel);
 }
 
@@ -168,15 +212,15 @@ void MixerDevice::SetVolume(VoiceId voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     it->second.state.volume = ClampVolume(volume);
-    Mix_Volume(it->second.channel, ToMixVolume(volume));
+    Mixer().Volume(it->second.channel, ToMixVolume(volume));
 }
 
 void MixerDevice::SetPaused(VoiceId voice, bool paused) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || !ChannelPlays(it->second, voice)) return;
     it->second.state.paused = paused;
-    if (paused) Mix_Pause(it->second.channel);
-    else Mix_Resume(it->second.channel);
+    if (paused) Mixer().Pause(it->second.channel);
+    else Mixer().Resume(it->second.channel);
 }
 
 std::optional<VoiceState> MixerDevice::State(VoiceId voice) const {
@@ -187,7 +231,7 @@ std::optional<VoiceState> MixerDevice::State(VoiceId voice) const {
 
 void MixerDevice::Advance(double) {
     for (std::size_t c = 0; c < channelVoice_.size(); ++c)
-        if (channelVoice_[c] && !Mix_Playing(static_cast<int>(c))) Release(static_cast<int>(c));
+        if (channelVoice_[c] && !Mixer().Playing(static_cast<int>(c))) Release(static_cast<int>(c));
     std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
 }
 

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/WebAddress.h"
 
 namespace vel {
@@ -50,16 +50,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (transfer.stopping->load() || transfer.cancelled->load()) ? 1 : 0;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-HttpResponse Perform(const std::string& url, double timeoutSeconds, bool httpsOnly, const std::atomic<bool>& stopping,
+HttpResponse Perform(const CurlApi& api, const std::string& url, double timeoutSeconds, bool httpsOnly, const std::atomic<bool>& stopping,
                      const std::atomic<bool>& cancelled) {
     HttpResponse response;
     response.url = url;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(api.easy_cleanup)> curl(api.easy_init(), api.easy_cleanup);
     if (!curl) {
         response.error = "libcurl could not make a request";
         return response;
@@ -67,43 +62,44 @@ HttpResponse Perform(const std::string& url, double timeoutSeconds, bool httpsOn
     Transfer transfer{&stopping, &cancelled, &response};
     char errorText[CURL_ERROR_SIZE] = {};
     long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000.0));
-    bool loopbackHttp = WebAddress::Parse(url).value_or(WebAddress{}).scheme == "http";
+    bool loopbackHttp = WebAddress::Parse(url, api).value_or(WebAddress{}).scheme == "http";
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    auto set = [&](CURLoption option, auto value) { api.easy_setopt(c, option, value); };
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_HTTPGET, 1L);
+    set(CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
+    set(CURLOPT_TIMEOUT_MS, timeoutMs);
+    set(CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, kMaxRedirects);
 #if LIBCURL_VERSION_NUM >= 0x075500
     // The address was checked before; this keeps redirects to the same rule.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, !httpsOnly ? "http,https" : loopbackHttp ? "http" : "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, httpsOnly ? "https" : "http,https");
+    set(CURLOPT_PROTOCOLS_STR, !httpsOnly ? "http,https" : loopbackHttp ? "http" : "https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, httpsOnly ? "https" : "http,https");
 #else
     long any = CURLPROTO_HTTP | CURLPROTO_HTTPS;
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, !httpsOnly ? any : loopbackHttp ? long{CURLPROTO_HTTP} : long{CURLPROTO_HTTPS});
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, httpsOnly ? long{CURLPROTO_HTTPS} : any);
+    set(CURLOPT_PROTOCOLS, !httpsOnly ? any : loopbackHttp ? long{CURLPROTO_HTTP} : long{CURLPROTO_HTTPS});
+    set(CURLOPT_REDIR_PROTOCOLS, httpsOnly ? long{CURLPROTO_HTTPS} : any);
 #endif
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Velmora");
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &DropBody);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    set(CURLOPT_USERAGENT, "Velmora");
+    set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(CURLOPT_HEADERDATA, &response);
+    set(CURLOPT_WRITEFUNCTION, &DropBody);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    set(CURLOPT_XFERINFODATA, &transfer);
+    set(CURLOPT_ERRORBUFFER, errorText);
 
-    CURLcode code = curl_easy_perform(c);
+    CURLcode code = api.easy_perform(c);
     if (code != CURLE_OK) {
         response.headers.clear();
-        response.error = fmt::format("GET {} failed: {}{}{}", PrintableAddress(url), curl_easy_strerror(code),
+        response.error = fmt::format("GET {} failed: {}{}{}", PrintableAddress(url), api.easy_strerror(code),
                                      errorText[0] ? " — " : "", errorText);
         return response;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     response.answered = true;
     return response;
 }
@@ -127,23 +123,30 @@ public:
         pending_.emplace(id, Pending{std::move(owner), std::move(done), token});
         ReapFinished();
 
-        if (std::string refusal = HttpRefusal(url, httpsOnly); !refusal.empty()) {
+        const CurlApi* api = library_->Api();
+        std::string refusal = api ? HttpRefusal(url, httpsOnly, *api) : std::string();
+        if (!api || !refusal.empty()) {
             HttpResponse response;
             response.url = url;
-            response.error = fmt::format("GET {} refused: {}", PrintableAddress(url), refusal);
-            Log::Warning(response.error);
+            response.error = api ? fmt::format("GET {} refused: {}", PrintableAddress(url), refusal)
+                                 : fmt::format("GET {} failed: {}", PrintableAddress(url), library_->error());
+            if (api) Log::Warning(response.error);  // a library that cannot load said so once already
             engine.Post([this, id, response] { Deliver(id, response); });
             return token;
         }
-        InitCurlOnce();
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back(Worker{std::thread([this, &engine, id, url, timeout, httpsOnly, token, finished] {
-                                      HttpResponse response = Perform(url, timeout, httpsOnly, stopping_, *token);
+        workers_.push_back(Worker{std::thread([this, api, &engine, id, url, timeout, httpsOnly, token, finished] {
+                                      HttpResponse response = Perform(*api, url, timeout, httpsOnly, stopping_, *token);
                                       if (!stopping_) engine.Post([this, id, response] { Deliver(id, response); });
                                       *finished = true;
                                   }),
                                   finished});
         return token;
+    }
+
+    void UseLibrary(std::string file) {
+        own_ = std::make_unique<CurlLibrary>(std::move(file));
+        library_ = own_.get();
     }
 
 private:
@@ -177,6 +180,8 @@ private:
         }
     }
 
+    std::unique_ptr<CurlLibrary> own_;  // made before, and so outliving, the workers that use it
+    CurlLibrary* library_ = &CurlLibrary::Shared();
     std::atomic<bool> stopping_{false};
     std::vector<Worker> workers_;
     std::map<std::uint64_t, Pending> pending_;
@@ -187,6 +192,8 @@ private:
 void HttpRequest::Cancel() const {
     if (token_) *token_ = true;
 }
+
+void Http::UseClientLibrary(std::string file) { Engine::Current().Static<HttpService>().UseLibrary(std::move(file)); }
 
 HttpRequest Http::Get(const std::string& url, Ref<Component> owner, Callback done) {
     return HttpRequest(Engine::Current().Static<HttpService>().Start(url, std::move(owner), std::move(done)));

@@ -1,7 +1,8 @@
 #pragma once
 // Asynchronous HTTP GET: the request runs on a worker thread (libcurl) and its response is
 // handed to the main thread at the next frame's MainThreadWork. The "httpTimeoutSeconds" and
-// "httpsOnly" settings apply; a refused address fails the same way, on a later frame.
+// "httpsOnly" settings apply; a refused address fails the same way, on a later frame, and so does
+// every request when libcurl (loaded by the first one) cannot be loaded.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     /// destroyed by then or the request was cancelled. The body is read and dropped.
     static HttpRequest Get(const std::string& url, Ref<Component> owner, Callback done);
     static HttpRequest Get(const std::string& url, Callback done) { return Get(url, nullptr, std::move(done)); }
+    /// The current engine's requests load libcurl from `file` instead of the system's copy, which
+    /// is otherwise loaded by the first request or address check. For tests of a library that is missing;
+    /// call it before the first request.
+    static void UseClientLibrary(std::string file);
 };
 
 }  // namespace vel

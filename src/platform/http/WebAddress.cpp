@@ -4,8 +4,9 @@
 #include <cctype>
 #include <memory>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
+
+#include "platform/http/CurlLibrary.h"
 
 namespace vel {
 namespace {
@@ -14,28 +15,34 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::optional<std::string> Part(CURLU* url, CURLUPart part) {
+std::optional<std::string> Part(const CurlApi& curl, CURLU* url, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    if (curl.url_get(url, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
     std::string out(value);
-    curl_free(value);
+    curl.free(value);
     return out;
 }
 }  // namespace
 
 std::optional<WebAddress> WebAddress::Parse(std::string_view text) {
+    const CurlApi* curl = CurlLibrary::Shared().Api();
+    if (!curl) return std::nullopt;
+    return Parse(text, *curl);
+}
+
+std::optional<WebAddress> WebAddress::Parse(std::string_view text, const CurlApi& curl) {
     // An embedded NUL would cut the address short for curl but not for us.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     // curl reads "https:///host" as "https://host"; an address must name its host itself.
     auto slashes = text.find("://");
     if (slashes == std::string_view::npos || text.substr(slashes + 3, 1) == "/") return std::nullopt;
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    std::unique_ptr<CURLU, decltype(curl.url_cleanup)> url(curl.url(), curl.url_cleanup);
     if (!url) return std::nullopt;
     // Without a guessed scheme: "example.com" is not an address.
-    if (curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (curl.url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
-    auto scheme = Part(url.get(), CURLUPART_SCHEME);
-    auto host = Part(url.get(), CURLUPART_HOST);
+    auto scheme = Part(curl, url.get(), CURLUPART_SCHEME);
+    auto host = Part(curl, url.get(), CURLUPART_HOST);
     if (!scheme || !host || host->empty()) return std::nullopt;
     WebAddress out{Lower(*scheme), Lower(*host)};
     if (out.host.size() > 2 && out.host.front() == '[' && out.host.back() == ']')
@@ -51,7 +58,13 @@ bool WebAddress::IsLoopback() const {
 }
 
 std::string HttpRefusal(std::string_view address, bool httpsOnly) {
-    auto parsed = WebAddress::Parse(address);
+    const CurlApi* curl = CurlLibrary::Shared().Api();
+    if (!curl) return CurlLibrary::Shared().error();
+    return HttpRefusal(address, httpsOnly, *curl);
+}
+
+std::string HttpRefusal(std::string_view address, bool httpsOnly, const CurlApi& curl) {
+    auto parsed = WebAddress::Parse(address, curl);
     if (!parsed) return "not an absolute web address";
     if (parsed->scheme == "https") return {};
     if (parsed->scheme != "http") return fmt::format("the scheme \"{}\" is not http or https", parsed->scheme);

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/SharedLibrary.h"
+
 namespace vel {
 namespace {
 
@@ -14,10 +16,33 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// SDL_image is opened by the first PNG read or written, so that runs without one never map it
+// and its JPEG, TIFF and WebP libraries.
+struct ImageApi {
+    decltype(&::IMG_Load) Load = nullptr;
+    decltype(&::IMG_SavePNG) SavePNG = nullptr;
+    std::string error;  ///< why the library cannot be used; empty when it can
+};
+
+const ImageApi& Image() {
+    static const ImageApi api = [] {
+        ImageApi a;
+        SharedLibrary library("libSDL2_image-2.0.so.0");
+        library.Resolve("IMG_Load", a.Load).Resolve("IMG_SavePNG", a.SavePNG);
+        if (!library.ok()) a = ImageApi{.error = library.error()};
+        return a;
+    }();
+    return api;
+}
+
 }  // namespace
 
 std::optional<PixelBuffer> LoadPngFile(const std::string& path, std::string& error) {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!Image().error.empty()) {
+        error = "cannot read image '" + path + "': the image library " + Image().error;
+        return std::nullopt;
+    }
+    SurfacePtr loaded(Image().Load(path.c_str()));
     if (!loaded) {
         error = "cannot read image '" + path + "': " + IMG_GetError();
         return std::nullopt;
@@ -38,9 +63,13 @@ bool SavePngFile(const std::string& path, const PixelBuffer& pixels, std::string
         error = "cannot write '" + path + "': the image is empty";
         return false;
     }
+    if (!Image().error.empty()) {
+        error = "cannot write '" + path + "': the image library " + Image().error;
+        return false;
+    }
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), pixels.width(),
                                                           pixels.height(), 32, pixels.pitch(), SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    if (!surface || Image().SavePNG(surface.get(), path.c_str()) != 0) {
         error = "cannot write '" + path + "': " + IMG_GetError();
         return false;
     }

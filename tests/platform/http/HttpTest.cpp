@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -89,6 +91,44 @@ TEST_F(HttpTest, ASilentServerTimesOutAndAClosedPortFails) {
     HttpResponse r = Fetch(closedPort);
     EXPECT_FALSE(r.answered);
     EXPECT_FALSE(r.error.empty());
+}
+
+bool LibcurlMapped() {
+    void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST_F(HttpTest, LibcurlIsLoadedByTheFirstRequestAndNotBefore) {
+    if (LibcurlMapped()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    LoopbackServer server(kOk);
+    EXPECT_FALSE(LibcurlMapped()) << "starting an engine mapped libcurl";
+    HttpResponse r = Fetch(server.Url());
+    EXPECT_TRUE(r.answered) << r.error;
+    EXPECT_TRUE(LibcurlMapped());
+}
+
+TEST_F(HttpTest, AClientLibraryThatCannotBeUsedFailsEveryRequestCleanly) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"libvelmora-no-such-curl.so.4", "cannot be loaded"},
+        {"libz.so.1", "lacks curl_global_init"},  // a real library, but not libcurl
+    };
+    for (const Case& c : cases) {
+        Http::UseClientLibrary(c.file);
+        LoopbackServer server(kOk);
+        for (int i = 0; i < 2; ++i) {
+            HttpResponse r = Fetch(server.Url());
+            EXPECT_FALSE(r.answered) << c.file;
+            EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        }
+        EXPECT_EQ(server.requests(), 0) << c.file;
+        EXPECT_EQ(Logged(c.why), 1u) << "the library's failure is said once, not per request";
+    }
 }
 
 struct Owner : Component {};
