@@ -92,7 +92,7 @@ void WindowKeysTest::PlayTheTable(int screenWidth, int screenHeight) {
         WindowDesc desc;
         desc.width = 180;
         desc.height = 320;
-        desc.allowAccelerated = false;
+        desc.renderer = RendererChoice::Software;
         SdlWindowDevice device(desc);
         Window window(engine(), device);
         std::vector<KeyCode> seen;

@@ -22,7 +22,7 @@
 #include "platform/scene/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/EngineFixture.h"
-#include "support/VirtualDisplay.h"
+#include "app/VirtualDisplay.h"
 
 using namespace vel;
 
