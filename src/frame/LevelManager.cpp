@@ -24,6 +24,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/DisplayOptions.h"
 #include "screens/HUDPanelController.h"
 #include "screens/SoundManager.h"
 
@@ -287,7 +288,8 @@ void LevelManager::ShowResult(vel::Transform* destination, Result result) {
         vel::Vector3 c = SceneCamera().transform().position();
         return vel::Vector3{c.x, c.y, 0};
     }()));
-    if (auto* animator = shown->GetComponent<vel::Animator>()) animator->Play("Appear");
+    if (auto* appear = shown->GetComponent<ResultAppear>()) appear->PlayAppear();
+    else if (auto* animator = shown->GetComponent<vel::Animator>()) animator->Play(ResultAppear::kAppearClip);
 }
 
 vel::Vector3 LevelManager::KeepOnScreen(vel::GameObject& mark, vel::Vector3 at) {
@@ -335,5 +337,11 @@ void LevelManager::SetDefaultPositionHand() {
 
 void LevelManager::MoveHandToScreen() {
     if (!handClap) return;
+    if (DisplayOptions::CalmMotion()) {
+        // Calmer motion: the hand is simply there, without the slide up.
+        vel::Tween::Kill(handClap->transform());
+        handClap->transform().set_position(HandPoint(-0.2f));
+        return;
+    }
     vel::Tween::Move(handClap->transform(), HandPoint(-0.2f), kHandTweenSeconds);
 }

@@ -5,13 +5,27 @@
 #include "analytics/VelmoraEventName.h"
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Methods.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/Animator.h"
+#include "screens/DisplayOptions.h"
 
 VEL_REGISTER_COMPONENT(ResultAppear);
 
 void ResultAppear::Methods(vel::MethodVisitor& m) {
     m("CompleteAppear", [this] { CompleteAppear(); });
+}
+
+void ResultAppear::PlayAppear() {
+    auto* animator = gameObject().GetComponent<vel::Animator>();
+    if (!animator) {
+        vel::Log::Errorf("{}: no vel.Animator to play '{}'; the mark stays until hidden", Describe(), kAppearClip);
+        return;
+    }
+    // A template without the calm clip still shows its mark (Play names the missing clip).
+    if (DisplayOptions::CalmMotion() && animator->Play(kCalmAppearClip)) return;
+    animator->Play(kAppearClip);
 }
 
 void ResultAppear::CompleteAppear() {

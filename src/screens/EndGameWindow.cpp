@@ -16,6 +16,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "resources/ResourcesUtil.h"
 #include "screens/Audio.h"
+#include "screens/DisplayOptions.h"
 #include "screens/NoVideoNote.h"
 #include "screens/SoundManager.h"
 #include "util/BoundAction.h"
@@ -107,8 +108,13 @@ void EndGameWindow::OnEnable() {
     }
     UpdatePoint();
     RefreshVideoControls();
+    Korvel::Sound::SoundManager::SetMusicDucking(kMusicUnderWindow);
     if (vel::GameObject* c = card.get()) {
         vel::Tween::Kill(c->transform());
+        if (DisplayOptions::CalmMotion()) {
+            c->transform().set_localScale({1, 1, 1});  // calmer motion: no overshooting scale-in
+            return;
+        }
         c->transform().set_localScale({0.6f, 0.6f, 1});
         vel::Tween::Scale(c->transform(), 1, kOpenSeconds).SetEase(vel::Ease::OutBack);
     }
@@ -121,7 +127,10 @@ void EndGameWindow::StopLevelLoops() {
         if (audio && audio->Loop && audio->IsPlaying) audio->Stop();
 }
 
-void EndGameWindow::OnDisable() { StopSwing(); }
+void EndGameWindow::OnDisable() {
+    StopSwing();
+    Korvel::Sound::SoundManager::SetMusicDucking(1);
+}
 
 void EndGameWindow::OnDestroy() { StopSwing(); }
 

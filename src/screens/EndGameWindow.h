@@ -37,6 +37,8 @@ public:
     static constexpr float kTickSeconds = 0.02f;
     static constexpr float kSwingLimit = 30;
     static constexpr float kOpenSeconds = 0.25f;
+    /// The background music's level while the window is open, as a part of the player's music volume.
+    static constexpr float kMusicUnderWindow = 0.5f;
     /// Alpha of a control that needs a video while none is ready.
     static constexpr float kDimmedAlpha = 0.45f;
 

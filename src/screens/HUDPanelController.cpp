@@ -25,6 +25,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiRect.h"
 #include "resources/ResourcesUtil.h"
+#include "screens/DisplayOptions.h"
 #include "screens/EndGameWindow.h"
 #include "screens/Locale.h"
 #include "screens/Localization.h"
@@ -384,7 +385,7 @@ void HUDPanelController::FadeScreen(Action action1, Action action2) {
         fade->alpha = a;
         ShowLatestFade();
     };
-    vel::Tween::To([fade] { return fade->alpha; }, set, 1, kFadeSeconds, this)
+    vel::Tween::To([fade] { return fade->alpha; }, set, 1, FadeSeconds(), this)
         .OnComplete([this, fade, action1 = std::move(action1), action2 = std::move(action2)]() mutable {
             RunFadeStep(action1, "action1");
             FadeOut(fade, std::move(action2));
@@ -396,11 +397,16 @@ void HUDPanelController::FadeOut(const std::shared_ptr<Fade>& fade, Action actio
         fade->alpha = a;
         ShowLatestFade();
     };
-    vel::Tween::To([fade] { return fade->alpha; }, set, 0, kFadeSeconds, this)
+    vel::Tween::To([fade] { return fade->alpha; }, set, 0, FadeSeconds(), this)
         .OnComplete([this, fade, action2 = std::move(action2)] {
             RunFadeStep(action2, "action2");
             EndFade(fade);
         });
+}
+
+float HUDPanelController::FadeSeconds() {
+    // Read for each half, so a change of the option shows in the fade already running.
+    return DisplayOptions::CalmMotion() ? DisplayOptions::kCalmFadeSeconds : kFadeSeconds;
 }
 
 void HUDPanelController::RunFadeStep(const Action& action, const char* which) {

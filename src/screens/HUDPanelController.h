@@ -119,6 +119,8 @@ private:
     const LevelDesign* CurrentRow() const;
     bool PayCoins(std::int64_t price);
     void NoVideo();
+    /// Each half of a fade: shorter under calmer motion.
+    static float FadeSeconds();
     void RunFadeStep(const Action& action, const char* which);
     void FadeOut(const std::shared_ptr<Fade>& fade, Action action2);
     void EndFade(const std::shared_ptr<Fade>& fade);

@@ -29,6 +29,8 @@ struct SoundManagerStatics {
     float GlobalMusicVolume = 1;
     float GlobalSoundsVolume = 1;
     float GlobalUISoundsVolume = 1;
+    // Below the stored music volume while a screen wants the music quieter; never stored.
+    float MusicDucking = 1;
     // Set at set-up; no operation consults them.
     bool IgnoreDuplicateMusic = false;
     bool IgnoreDuplicateSounds = false;
@@ -184,19 +186,34 @@ bool SoundManager::SetCategoryVolume(AudioType audioType, float& factor, float v
     }
     factor = std::clamp(volume, 0.0f, 1.0f);
     vel::PlayerPrefs::SetFloat(key, factor);
+    ApplyCategoryVolume(audioType);
+    return true;
+}
+
+void SoundManager::ApplyCategoryVolume(AudioType audioType) {
     // Fades go on from where they are; only the category factor of each live voice changes.
     for (const auto& [id, audio] : AudioMapOf(audioType)) {
         vel::AudioSource* source = audio->AudioSource();
         if (!source) continue;
-        source->volume = audio->Volume * factor * GlobalVolume();
+        source->volume = audio->Volume * CategoryVolume(audioType) * GlobalVolume();
         source->ApplyVolume();
     }
-    return true;
+}
+
+float SoundManager::MusicDucking() { return S().MusicDucking; }
+
+void SoundManager::SetMusicDucking(float factor) {
+    if (!std::isfinite(factor)) {
+        vel::Log::Errorf("Sound: music ducking {} is not a number; it stays {}", factor, S().MusicDucking);
+        return;
+    }
+    S().MusicDucking = std::clamp(factor, 0.0f, 1.0f);
+    ApplyCategoryVolume(AudioType::Music);
 }
 
 float SoundManager::CategoryVolume(AudioType audioType) {
     switch (audioType) {
-        case AudioType::Music: return GlobalMusicVolume();
+        case AudioType::Music: return GlobalMusicVolume() * S().MusicDucking;
         case AudioType::Sound: return GlobalSoundsVolume();
         case AudioType::UISound: return GlobalUISoundsVolume();
     }

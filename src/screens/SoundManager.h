@@ -69,7 +69,11 @@ public:
     /// in this frame. A value that is not a number is refused with an error and changes nothing.
     static void SetGlobalMusicVolume(float volume);
     static void SetGlobalSoundsVolume(float volume);
-    /// The factor of a category: its global volume.
+    /// A factor on the music under the stored music volume (clamped to 0…1; 1 by default), for a
+    /// screen that lowers the music while it is open. Never stored; reaches playing voices at once.
+    static void SetMusicDucking(float factor);
+    static float MusicDucking();
+    /// The factor of a category: its global volume (times the ducking, for music).
     static float CategoryVolume(AudioType audioType);
     /// A stored volume preference as a factor: clamped to 0…1, and 1 when it is not a number.
     static float VolumeFromPreference(float stored);
@@ -93,6 +97,7 @@ private:
     static const SoundElement* FindSoundElement(SoundName soundName);
     static void Drain(AudioMap& map, float unscaledDeltaTime);
     static bool SetCategoryVolume(AudioType audioType, float& factor, float volume, const char* key);
+    static void ApplyCategoryVolume(AudioType audioType);
 
     vel::SceneLoadedEvent::Id sceneLoadedHandler_ = 0;
 };

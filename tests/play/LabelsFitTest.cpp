@@ -1,6 +1,6 @@
-// Every localized label of every template, in each of the twelve languages: its text fits its
-// box and every character has a face. A text that a translation made longer, a box made smaller
-// or a script without a font shows here, named by template, object, key and language.
+// Every localized label of every template, in each of the twelve languages and at both text sizes:
+// its text fits its box and every character has a face. A text that a translation made longer, a box
+// made smaller or a script without a font shows here, named by template, object, key, language and size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/CultureInfo.h"
+#include "screens/DisplayOptions.h"
 #include "screens/Localization.h"
 #include "screens/LocalizeHelper.h"
 #include "support/EngineFixture.h"
@@ -53,9 +55,16 @@ std::string PathOf(vel::GameObject& o, vel::GameObject& root) {
     return path;
 }
 
-using LabelsFitTest = vel::test::EngineTest;
+struct TextSize {
+    const char* name;
+    bool large;
+};
+void PrintTo(const TextSize& size, std::ostream* out) { *out << size.name; }
 
-TEST_F(LabelsFitTest, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
+class LabelsFitTest : public vel::test::EngineTest, public ::testing::WithParamInterface<TextSize> {};
+
+TEST_P(LabelsFitTest, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
+    DisplayOptions::SetLargeText(GetParam().large);
     vel::GameObject& canvas = engine().CreateObject("Canvas");
     canvas.AddComponent<vel::Canvas>();
     vel::TextRenderer& text = vel::RenderSystem::Of(engine()).text();
@@ -67,25 +76,35 @@ TEST_F(LabelsFitTest, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
             faults.push_back(path + ": does not build");
             continue;
         }
+        auto check = [&](vel::GameObject& o, const vel::Label& label, const std::string& shown, const char* textTag,
+                         const std::string& what) {
+            vel::Rect box = vel::ComputeLayout(o).rect;
+            vel::TextStyle style = label.Style(1, {box.width, box.height});
+            style.language = vel::TextLanguageFromTag(textTag);
+            vel::TextLayout layout = text.Layout(shown, style);
+            std::string where = path + ": '" + PathOf(o, *made) + "' (" + what + ", " + GetParam().name +
+                                " text, size " + std::to_string(layout.pixelSize) + ")";
+            if (shown.empty()) faults.push_back(where + ": no text");
+            if (!layout.fits || layout.forcedBreak)
+                faults.push_back(where + ": " + std::to_string(layout.contentWidth) + "x" +
+                                 std::to_string(layout.contentHeight) + " does not fit " +
+                                 std::to_string(static_cast<int>(box.width)) + "x" + std::to_string(static_cast<int>(box.height)));
+            if (!layout.missing.empty()) faults.push_back(where + ": characters without a face");
+            ++checked;
+        };
         made->VisitTree(true, [&](vel::GameObject& o) {
             auto* helper = o.GetComponent<LocalizeHelper>();
             auto* label = o.GetComponent<vel::Label>();
-            if (!helper || !label || helper->Key.empty()) return true;
-            vel::Rect box = vel::ComputeLayout(o).rect;
+            if (!label) return true;
+            if (!helper || helper->Key.empty()) {
+                // A text that is not translated (a number, a sign) is drawn as it stands.
+                if (!label->text.empty()) check(o, *label, label->text, label->language.c_str(), "as written");
+                return true;
+            }
             for (const Language& language : kLanguages) {
                 Localization::Current().set_localCultureInfo(CultureInfo(language.culture));
-                std::string shown = Localization::Current().Get(helper->Category, helper->Key);
-                vel::TextStyle style = label->Style(1, {box.width, box.height});
-                style.language = vel::TextLanguageFromTag(language.textTag);
-                vel::TextLayout layout = text.Layout(shown, style);
-                std::string where = path + ": '" + PathOf(o, *made) + "' (" + helper->Key + ", " + language.culture + ")";
-                if (shown.empty()) faults.push_back(where + ": no text");
-                if (!layout.fits || layout.forcedBreak)
-                    faults.push_back(where + ": " + std::to_string(layout.contentWidth) + "x" +
-                                     std::to_string(layout.contentHeight) + " does not fit " +
-                                     std::to_string(static_cast<int>(box.width)) + "x" + std::to_string(static_cast<int>(box.height)));
-                if (!layout.missing.empty()) faults.push_back(where + ": characters without a face");
-                ++checked;
+                check(o, *label, Localization::Current().Get(helper->Category, helper->Key), language.textTag,
+                      helper->Key + ", " + language.culture);
             }
             return true;
         });
@@ -95,5 +114,9 @@ TEST_F(LabelsFitTest, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
     EXPECT_GT(checked, 12 * 5) << "the level bubbles and cards at least";
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, LabelsFitTest,
+                         ::testing::Values(TextSize{"normal", false}, TextSize{"large", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
