@@ -5,7 +5,8 @@
 // threads (after the first frame), and peak RSS; then Velmora ÷ floor for each, CPU last.
 // Before them, the wall time of `velmora --help` (process start to exit); the last line is the
 // reference scene's ratios.
-// Usage: bench_reference_scene [--frames N] [--runs R]
+// Usage: bench_reference_scene [--frames N] [--runs R] [--baseline BUILD_DIR]
+//   --baseline  also measures the Velmora programs of another build folder (an earlier commit).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -130,15 +132,68 @@ bool ParseFlag(int argc, char** argv, int& i, const char* name, int& out) {
     return std::from_chars(v.data(), v.data() + v.size(), out).ec == std::errc() && out >= 1;
 }
 
+/// One program measured: its row's name, the game executable it times with --help, and how it
+/// is started for a variant.
+struct Program {
+    std::string name;
+    std::string game;
+    std::function<std::vector<std::string>(const Variant&, int frames)> args;
+};
+
+Program Floor() {
+    return {"bare SDL2 (floor)", "", [](const Variant& v, int frames) {
+                return std::vector<std::string>{REFERENCE_FLOOR, std::to_string(v.shapes), std::to_string(v.labels),
+                                                std::to_string(frames)};
+            }};
+}
+
+/// Velmora as built in `buildDir` (this build when empty).
+Program Velmora(const std::string& name, const std::string& buildDir) {
+    std::string game = buildDir.empty() ? REFERENCE_GAME : buildDir + "/velmora";
+    std::string scene = buildDir.empty() ? REFERENCE_VELMORA : buildDir + "/bench/reference_scene/bench_reference_velmora";
+    return {name, game, [scene](const Variant& v, int frames) {
+                return std::vector<std::string>{scene, std::string("Prefabs/") + v.templateName, std::to_string(frames)};
+            }};
+}
+
+std::string Ratios(const Sample& m, const Sample& f) {
+    char text[200];
+    std::snprintf(text, sizeof text, "first frame %.2fx, peak RSS %.2fx, CPU per frame %.2fx", m.firstFrameMs / f.firstFrameMs,
+                  m.peakRssMiB / f.peakRssMiB, f.cpuPerFrameMs > 0 ? m.cpuPerFrameMs / f.cpuPerFrameMs : 0);
+    return text;
+}
+
+void PrintTable(const Variant& v, int frames, int runs, const std::vector<Program>& programs, const std::vector<Sample>& medians) {
+    std::printf("%s (%d shapes, %d labels), %d frames, median of %d runs:\n", v.name, v.shapes, v.labels, frames, runs);
+    std::printf("  %-26s %12s %12s %15s\n", "", "first frame", "peak RSS", "CPU per frame");
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("  %-26s %9.1f ms %8.1f MiB %12.2f ms\n", programs[p].name.c_str(), medians[p].firstFrameMs,
+                    medians[p].peakRssMiB, medians[p].cpuPerFrameMs);
+    for (std::size_t p = 1; p < programs.size(); ++p) {
+        const Sample &m = medians[p], &f = medians[0];
+        std::printf("  %-26s %11.2fx %11.2fx %14.2fx\n", (programs[p].name + " / floor").c_str(), m.firstFrameMs / f.firstFrameMs,
+                    m.peakRssMiB / f.peakRssMiB, f.cpuPerFrameMs > 0 ? m.cpuPerFrameMs / f.cpuPerFrameMs : 0);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 300, runs = 5;
+    std::string baseline;
     for (int i = 1; i < argc; ++i) {
-        if (!ParseFlag(argc, argv, i, "--frames", frames) && !ParseFlag(argc, argv, i, "--runs", runs)) {
-            std::fprintf(stderr, "usage: %s [--frames N] [--runs R] (both at least 1)\n", argv[0]);
+        if (std::string(argv[i]) == "--baseline" && i + 1 < argc) {
+            baseline = argv[++i];
+        } else if (!ParseFlag(argc, argv, i, "--frames", frames) && !ParseFlag(argc, argv, i, "--runs", runs)) {
+            std::fprintf(stderr, "usage: %s [--frames N] [--runs R] [--baseline BUILD_DIR] (N and R at least 1)\n", argv[0]);
             return 2;
         }
+    }
+    std::vector<Program> programs{Floor(), Velmora("Velmora", "")};
+    // Another build of the tree (an earlier commit) measured in the same runs, for before and after.
+    if (!baseline.empty()) {
+        programs.push_back(Velmora("Velmora, baseline", baseline));
+        std::printf("baseline: the build in %s\n", baseline.c_str());
     }
     char scratch[] = "/tmp/velmora-reference-XXXXXX";
     if (!mkdtemp(scratch)) {
@@ -148,45 +203,34 @@ int main(int argc, char** argv) {
     Runner runner(scratch);
     std::string last;
     bool ok = true;
-    std::vector<Sample> help;
-    for (int r = 0; r < std::max(runs, 20) && ok; ++r) {
-        auto sample = runner.Run({REFERENCE_GAME, "--help"}, false);
-        if (!sample) ok = false;
-        else help.push_back(*sample);
+    for (const Program& program : programs) {
+        if (program.game.empty()) continue;
+        std::vector<Sample> help;
+        for (int r = 0; r < std::max(runs, 20) && ok; ++r) {
+            auto sample = runner.Run({program.game, "--help"}, false);
+            if (!sample) ok = false;
+            else help.push_back(*sample);
+        }
+        if (ok)
+            std::printf("velmora --help (%s), process start to exit: %.1f ms (median of %zu runs)\n", program.name.c_str(),
+                        MedianOf(help).firstFrameMs, help.size());
     }
-    if (ok)
-        std::printf("velmora --help, process start to exit: %.1f ms (median of %zu runs)\n", MedianOf(help).firstFrameMs,
-                    help.size());
     for (const Variant& v : reference::kVariants) {
-        std::vector<Sample> floor, velmora;
+        std::vector<std::vector<Sample>> samples(programs.size());
         for (int r = 0; r < runs && ok; ++r) {
-            // Alternating which goes first keeps a warm cache from favouring one of them.
-            for (int k = 0; k < 2 && ok; ++k) {
-                bool floorTurn = (r + k) % 2 == 0;
-                auto sample = floorTurn ? runner.Run({REFERENCE_FLOOR, std::to_string(v.shapes), std::to_string(v.labels),
-                                                      std::to_string(frames)})
-                                        : runner.Run({REFERENCE_VELMORA, std::string("Prefabs/") + v.templateName,
-                                                      std::to_string(frames)});
+            // Rotating which goes first keeps a warm cache from favouring one of them.
+            for (std::size_t k = 0; k < programs.size() && ok; ++k) {
+                std::size_t p = (static_cast<std::size_t>(r) + k) % programs.size();
+                auto sample = runner.Run(programs[p].args(v, frames));
                 if (!sample) ok = false;
-                else (floorTurn ? floor : velmora).push_back(*sample);
+                else samples[p].push_back(*sample);
             }
         }
         if (!ok) break;
-        Sample f = MedianOf(floor), m = MedianOf(velmora);
-        std::printf("%s (%d shapes, %d labels), %d frames, median of %d runs:\n", v.name, v.shapes, v.labels, frames, runs);
-        std::printf("  %-22s %12s %12s %15s\n", "", "first frame", "peak RSS", "CPU per frame");
-        std::printf("  %-22s %9.1f ms %8.1f MiB %12.2f ms\n", "bare SDL2 (floor)", f.firstFrameMs, f.peakRssMiB, f.cpuPerFrameMs);
-        std::printf("  %-22s %9.1f ms %8.1f MiB %12.2f ms\n", "Velmora", m.firstFrameMs, m.peakRssMiB, m.cpuPerFrameMs);
-        std::printf("  %-22s %11.2fx %11.2fx %14.2fx\n", "Velmora / floor", m.firstFrameMs / f.firstFrameMs,
-                    m.peakRssMiB / f.peakRssMiB, f.cpuPerFrameMs > 0 ? m.cpuPerFrameMs / f.cpuPerFrameMs : 0);
-        if (last.empty()) {
-            char text[200];
-            std::snprintf(text, sizeof text,
-                          "reference_scene: Velmora / floor: first frame %.2fx, peak RSS %.2fx, CPU per frame %.2fx\n",
-                          m.firstFrameMs / f.firstFrameMs, m.peakRssMiB / f.peakRssMiB,
-                          f.cpuPerFrameMs > 0 ? m.cpuPerFrameMs / f.cpuPerFrameMs : 0);
-            last = text;
-        }
+        std::vector<Sample> medians;
+        for (const auto& s : samples) medians.push_back(MedianOf(s));
+        PrintTable(v, frames, runs, programs, medians);
+        if (last.empty()) last = "reference_scene: Velmora / floor: " + Ratios(medians[1], medians[0]) + "\n";
     }
     std::remove((std::string(scratch) + "/stdout").c_str());
     std::remove((std::string(scratch) + "/stderr").c_str());

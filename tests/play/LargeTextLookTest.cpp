@@ -57,7 +57,7 @@ protected:
     int checked = 0;
 };
 
-TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudFitsWithLargeText) {
+TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudAndWindowFitsWithLargeText) {
     const LookLanguage& look = GetParam();
     Korvel::Localization::Localization::Current().set_localCultureInfo(
         Korvel::Localization::Locale::GetCultureInfoByLanguage(look.language));
@@ -85,6 +85,14 @@ TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudFitsWithLargeText) {
     ASSERT_FALSE(Hud().textHint->text.empty()) << "level 12 has a hint";
     for (const std::string& fault : Faults(hud)) ADD_FAILURE() << look.name << ", hint panel: " << fault;
     Shot(std::string("hud-large-text-hint-") + look.name + ".png");
+
+    // The end-of-level window over the level, with its band values and coin count.
+    Hud().CloseHint();
+    levels().ShowResult(nullptr, Result::True);
+    RunSeconds(1.2);
+    ASSERT_TRUE(Window()) << "the win opened the window";
+    for (const std::string& fault : Faults(hud)) ADD_FAILURE() << look.name << ", window: " << fault;
+    Shot(std::string("window-large-text-") + look.name + ".png");
     EXPECT_GT(checked, 6);
 }
 

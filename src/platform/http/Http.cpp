@@ -104,6 +104,21 @@ HttpResponse Perform(const CurlApi& api, const std::string& url, double timeoutS
     return response;
 }
 
+/// On a worker thread: loads libcurl there (the first time, a few milliseconds that would drop a
+/// frame on the main thread), checks the address, then asks.
+HttpResponse Fetch(CurlLibrary& library, const std::string& url, double timeoutSeconds, bool httpsOnly,
+                   const std::atomic<bool>& stopping, const std::atomic<bool>& cancelled) {
+    const CurlApi* api = library.Api();
+    std::string refusal = api ? HttpRefusal(url, httpsOnly, *api) : std::string();
+    if (api && refusal.empty()) return Perform(*api, url, timeoutSeconds, httpsOnly, stopping, cancelled);
+    HttpResponse response;
+    response.url = url;
+    response.error = api ? fmt::format("GET {} refused: {}", PrintableAddress(url), refusal)
+                         : fmt::format("GET {} failed: {}", PrintableAddress(url), library.error());
+    if (api) Log::Warning(response.error);  // a library that cannot load said so once already
+    return response;
+}
+
 /// The current engine's requests: callbacks stay here, on the main thread; workers only ever
 /// see the address and hand back a response.
 class HttpService {
@@ -123,20 +138,10 @@ public:
         pending_.emplace(id, Pending{std::move(owner), std::move(done), token});
         ReapFinished();
 
-        const CurlApi* api = library_->Api();
-        std::string refusal = api ? HttpRefusal(url, httpsOnly, *api) : std::string();
-        if (!api || !refusal.empty()) {
-            HttpResponse response;
-            response.url = url;
-            response.error = api ? fmt::format("GET {} refused: {}", PrintableAddress(url), refusal)
-                                 : fmt::format("GET {} failed: {}", PrintableAddress(url), library_->error());
-            if (api) Log::Warning(response.error);  // a library that cannot load said so once already
-            engine.Post([this, id, response] { Deliver(id, response); });
-            return token;
-        }
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back(Worker{std::thread([this, api, &engine, id, url, timeout, httpsOnly, token, finished] {
-                                      HttpResponse response = Perform(*api, url, timeout, httpsOnly, stopping_, *token);
+        CurlLibrary* library = library_;
+        workers_.push_back(Worker{std::thread([this, library, &engine, id, url, timeout, httpsOnly, token, finished] {
+                                      HttpResponse response = Fetch(*library, url, timeout, httpsOnly, stopping_, *token);
                                       if (!stopping_) engine.Post([this, id, response] { Deliver(id, response); });
                                       *finished = true;
                                   }),

@@ -2,7 +2,7 @@
 // Asynchronous HTTP GET: the request runs on a worker thread (libcurl) and its response is
 // handed to the main thread at the next frame's MainThreadWork. The "httpTimeoutSeconds" and
 // "httpsOnly" settings apply; a refused address fails the same way, on a later frame, and so does
-// every request when libcurl (loaded by the first one) cannot be loaded.
+// every request when libcurl cannot be loaded. The first request loads it on its worker thread.
 #include <atomic>
 #include <functional>
 #include <memory>
