@@ -50,13 +50,25 @@ bool AutoplayBot::GestureRunning() const { return const_cast<AutoplayBot*>(this)
 
 void AutoplayBot::Update() {
     if (ended_) return;
+    // Headless frames run far faster than the ad network's thread; a phone that keeps up sees its
+    // events on the frame they are due, so the bot waits for them as a person's phone would.
+    vel::AdNetworkSimulator::Current().WaitDelivered();
     bool gesturing = GestureRunning();
     if (wasGesturing_ && !gesturing) lastGestureEnd_ = Now();
     wasGesturing_ = gesturing;
     if (gesturing) return;
     FollowLevel();
     NoteResult();
-    if (AnswerAd() || AnswerRating() || AnswerWindow()) return;
+    if (ended_) return;
+    if (level_ && !resultSaid_ && Now() - startedAt_ > kLevelSeconds) {
+        EndRun(fmt::format("level {} (design {}) showed no result in {} s", levelNumber_, designId_, kLevelSeconds));
+        return;
+    }
+    if (AnswerAd()) {
+        lastGestureEnd_ = Now();  // a video's outcome comes after it closes: a retry waits from then
+        return;
+    }
+    if (AnswerRating() || AnswerWindow()) return;
     PlayLevel();
 }
 
@@ -73,6 +85,7 @@ void AutoplayBot::FollowLevel() {
         solution_ = LevelSolutions::Make(designId_);
         solutionDone_ = resultSaid_ = openingSeen_ = retrying_ = false;
         tries_ = 0;
+        startedAt_ = Now();
         lastGestureEnd_ = -1e9;
         idleSince_ = -1;
         vel::Log::Infof("autoplay: level {} (design {}) started", levelNumber_, designId_);
@@ -144,7 +157,10 @@ void AutoplayBot::NoteResult() {
 void AutoplayBot::EndRun(const std::string& why, bool finished) {
     ended_ = true;
     finished_ = finished;
-    vel::Log::Infof("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
+    std::string line = fmt::format("autoplay: {}; the run ends after {} won and {} lost", why, wins, losses);
+    // A run the bot could not finish is a failure of the whole command, not a quiet exit.
+    if (!finished) return engine().Fail(std::move(line));
+    vel::Log::Info(line);
     engine().RequestQuit();
 }
 

@@ -6,7 +6,8 @@
 // simulator's placeholder ad (its close control). It logs each level's start, gesture and result.
 // The whole story is two passes: the run ends when level 1 opens for input for the third time
 // (or, with `stopAfterLevels`, when a level opens after that many wins). It also ends, as a
-// failure, when the next level does not load, has no solution, or stays open after every try.
+// failure (the engine's fatal error, so the command exits with status 1), when the next level
+// does not load, has no solution, stays open after every try or shows no result in time.
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
     static constexpr double kReadSeconds = 1;
     /// With no window, no ad and no level in play for this long, the next level did not load.
     static constexpr double kNoLevelSeconds = 3;
+    /// A level that shows no result this long after it started (its intro or ending stuck) ends the run.
+    static constexpr double kLevelSeconds = 120;
     /// With no play scene for this long (a start-up that never reaches it), the run ends.
     static constexpr double kNoPlaySceneSeconds = 60;
 
@@ -92,7 +95,7 @@ private:
     std::unique_ptr<LevelSolution> solution_;
     bool solutionDone_ = false, resultSaid_ = false, ended_ = false, finished_ = false;
     bool openingSeen_ = false, retrying_ = false, inStep_ = false;
-    double openedAt_ = 0;
+    double openedAt_ = 0, startedAt_ = 0;
     int tries_ = 0;           // retries on the level in play
     int levelOneOpenings_ = 0;
     double lastGestureEnd_ = -1e9;

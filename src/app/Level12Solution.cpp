@@ -1,6 +1,6 @@
 // Level 12: the dress changes between passes of the story: the leaf dress (through its dialog)
 // when the last pass wore the red one or there was none, else the red dress for a video, waited
-// for while its badge is dimmed.
+// for while its badge is dimmed; a video that does not come or does not pay means the leaf dress.
 #include "app/LevelSolution.h"
 #include "platform/app/PlayerPrefs.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +19,13 @@ public:
         const bool dialogShown = Shown(bot, "GameScene_1/ConfirmDialog");
         // Both dresses gone and no dialog: she wears one and the scene plays on.
         if (!dialogShown && !Shown(bot, "GameScene_1/LeafDress") && !Shown(bot, "GameScene_1/RedDress")) return true;
+        if (!leaf_ && asked_) {
+            vel::Log::Info("autoplay: the red dress's video did not pay: the leaf dress instead");
+            leaf_ = true;
+        }
         if (!leaf_) {
             if (bot.VideoReady()) {
+                asked_ = true;
                 bot.Play(Gestures::Tap(bot.LevelPoint("GameScene_1/RedDress")), "tap the red dress (a video)");
                 return true;
             }
@@ -43,6 +48,7 @@ private:
         return object && object->gameObject().activeInHierarchy();
     }
     bool leaf_;
+    bool asked_ = false;
     double waitingSince_ = -1;
 };
 

@@ -1,7 +1,7 @@
 // Level 7: the partner choice. The bot takes the other boy from the one chosen on the last pass
 // (the stored choice), so that a long run shows both endings; the rich boy is paid with a video
-// from the ad network, waited for while his badge is dimmed, and when none comes the bot settles
-// for the modest boy.
+// from the ad network, waited for while his badge is dimmed; when none comes, or it does not pay,
+// the bot settles for the modest boy.
 #include "app/LevelSolution.h"
 #include "platform/app/PlayerPrefs.h"
 #include "platform/core/GameObject.h"
@@ -17,8 +17,14 @@ public:
     Level7Solution() : giau_(vel::PlayerPrefs::GetInt("Selected_Boy", 1) == 0) {}
 
     bool Step(BotView& bot) override {
+        if (giau_ && asked_) {
+            // Still open after the video: it failed or was skipped, and the choice is open again.
+            vel::Log::Info("autoplay: the rich boy's video did not pay: the modest one instead");
+            giau_ = false;
+        }
         if (giau_) {
             if (bot.VideoReady()) {
+                asked_ = true;
                 bot.Play(Gestures::Tap(bot.LevelPoint("GameScreen/BoyGiauButton")), "tap the rich boy's badge (a video)");
                 return true;
             }
@@ -38,6 +44,7 @@ public:
 
 private:
     bool giau_;
+    bool asked_ = false;
     double waitingSince_ = -1;
 };
 

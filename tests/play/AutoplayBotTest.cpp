@@ -47,5 +47,19 @@ TEST_F(AutoplayBotTest, PlaysTheFirstLevelsAndEndsTheRunWithTheCoinsItEarned) {
     EXPECT_GE(earned, 50 + 100 + 50);
 }
 
+// A level the bot cannot play (here a test level that never opens for input nor ends) ends the
+// run as a failure of the command, said in the log, instead of running forever.
+TEST_F(AutoplayBotTest, ALevelThatNeverOpensEndsTheRunAsAFailure) {
+    engine().AddAssetRoot(std::filesystem::path(VELMORA_TEST_FIXTURES) / "levelflow");  // level 1: a test level
+    AutoplayBot* bot = nullptr;
+    StartAtLevel(1, [&] { bot = &AutoplayBot::Attach(engine()); });
+    ASSERT_TRUE(RunUntil([&] { return bot->ended(); }, AutoplayBot::kLevelSeconds + 10));
+    EXPECT_GE(Now(), AutoplayBot::kLevelSeconds);
+    EXPECT_FALSE(bot->finished());
+    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_EQ(engine().fatalError(), "autoplay: level 1 (design 901) showed no result in 120 s; the run ends after 0 won and 0 lost");
+    EXPECT_EQ(Errors(), 1u);
+}
+
 }  // namespace
 }  // namespace play_test

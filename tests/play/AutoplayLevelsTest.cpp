@@ -143,5 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Clothes/Red_Dress", 1, true}),
     [](const ::testing::TestParamInfo<DressCase>& info) { return std::string(info.param.name); });
 
+struct VideoMissCase {
+    const char* name;
+    int level;
+    const char* key;  // the stored choice that asks for the video one
+    vel::RewardedOutcome outcome;
+    const char* fallback;
+};
+
+void PrintTo(const VideoMissCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayVideoMissTest : public AutoplayLevelsTest, public ::testing::WithParamInterface<VideoMissCase> {};
+
+// A video that does not pay leaves the choice open: the bot's one retry takes the free choice.
+TEST_P(AutoplayVideoMissTest, AVideoThatDoesNotPayIsFollowedByTheFreeChoice) {
+    const VideoMissCase& c = GetParam();
+    RunBot(c.level, 1, [&] {
+        vel::PlayerPrefs::SetInt(c.key, 0);
+        ScriptVideos({c.outcome});
+    });
+    EXPECT_TRUE(bot_->finished());
+    EXPECT_EQ(bot_->wins, 1);
+    EXPECT_EQ(bot_->retries, 1);
+    EXPECT_EQ(VideosAskedInLevel(), 1u);
+    EXPECT_EQ(Logged(c.fallback), 1u);
+    EXPECT_EQ(vel::PlayerPrefs::GetInt(c.key, -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachVideoChoice, AutoplayVideoMissTest,
+    ::testing::Values(VideoMissCase{"TheRichBoysVideoFails", 7, "Selected_Boy", vel::RewardedOutcome::Fail,
+                                    "autoplay: the rich boy's video did not pay: the modest one instead"},
+                      VideoMissCase{"TheRedDressVideoIsSkipped", 12, "Selected_Dress", vel::RewardedOutcome::Skip,
+                                    "autoplay: the red dress's video did not pay: the leaf dress instead"}),
+    [](const ::testing::TestParamInfo<VideoMissCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace play_test
