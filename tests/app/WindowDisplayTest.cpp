@@ -187,11 +187,7 @@ TEST(WindowDisplayTest, FromTheKeyboardF11TogglesFullscreenEscapeStaysWithTheGam
     keyboard.MovePointer(place.x + place.w / 2, place.y + place.h / 2);
 
     // The whole screen, for a person to look at: the portrait picture, centred, nothing cut off.
-    std::this_thread::sleep_for(1s);  // the demo's first frames drawn
-    vel::PixelBuffer picture = keyboard.Capture();
-    ASSERT_FALSE(picture.empty());
-    std::string error;
-    EXPECT_TRUE(vel::SavePngFile(vel::test::OutputPath("window-on-1920x1080.png").string(), picture, error)) << error;
+    vel::PixelBuffer picture;
     auto distinct = [&](int x0, int x1) {
         std::vector<vel::Rgba8> seen;
         for (int y = 0; y < picture.height(); y += 7)
@@ -199,7 +195,13 @@ TEST(WindowDisplayTest, FromTheKeyboardF11TogglesFullscreenEscapeStaysWithTheGam
                 if (std::find(seen.begin(), seen.end(), picture.at(x, y)) == seen.end()) seen.push_back(picture.at(x, y));
         return seen.size();
     };
-    EXPECT_GT(distinct(place.x, place.x + place.w), 20u) << "the game drew nothing in its window";
+    // A busy machine may take a while to present the first frames.
+    EXPECT_TRUE(PollUntil([&] {
+        picture = keyboard.Capture();
+        return !picture.empty() && distinct(place.x, place.x + place.w) > 20;
+    }, 30s)) << "the game drew nothing in its window\n" << game.Log();
+    std::string error;
+    EXPECT_TRUE(vel::SavePngFile(vel::test::OutputPath("window-on-1920x1080.png").string(), picture, error)) << error;
 
     // With no window manager on the server nothing resizes a fullscreen window, so the game's
     // word is read here; WindowKeysTest reads SDL's size of it.

@@ -74,4 +74,14 @@ TEST(RenderView, LetterboxesAnyOutputAroundTheReference) {
         EXPECT_FLOAT_EQ(corner.x, c.viewport.x + c.viewport.width);
         EXPECT_EQ(view.ToReference(view.FromReference({100, 200})), (Vector2{100, 200}));
     }
+    // Sizes whose scale is not exact in floats: the picture still starts on the output, not a
+    // pixel before it (which would cut its first column and shift every click).
+    const std::pair<int, int> inexact[] = {{400, 1000}, {607, 1080}, {375, 667}, {414, 896}, {1080, 2340}, {900, 1600}};
+    for (auto [w, h] : inexact) {
+        auto view = RenderView::Letterboxed(w, h);
+        EXPECT_GE(view.viewport.x, 0) << w << "x" << h;
+        EXPECT_GE(view.viewport.y, 0) << w << "x" << h;
+        EXPECT_LE(view.viewport.x + view.viewport.width, w + 0.01f) << w << "x" << h;
+        EXPECT_LE(view.viewport.y + view.viewport.height, h + 0.01f) << w << "x" << h;
+    }
 }

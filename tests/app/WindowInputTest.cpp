@@ -1,7 +1,10 @@
-// The window's own keys as the game loop meets them: key events go into SDL's queue and the
-// window pumps them. F11 toggles fullscreen and Ctrl+Q quits without reaching the game; every
-// other key (Escape for the game's panels, a plain Q) reaches the game's input.
+// The window's input as the game loop meets it: events go into SDL's queue and the window pumps
+// them. F11 toggles fullscreen and Ctrl+Q quits without reaching the game; every other key (Escape
+// for the game's panels, a plain Q) reaches the game's input; a resized window keeps the portrait
+// screen letter-boxed, and a click lands where the player sees it.
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 
 #include "VirtualDisplay.h"
 #include "platform/app/Window.h"
+#include "platform/scene/RenderSystem.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "support/EngineFixture.h"
 
@@ -42,7 +46,7 @@ private:
     std::optional<std::string> old_;
 };
 
-class WindowKeysTest : public test::EngineTest {
+class WindowInputTest : public test::EngineTest {
 protected:
     void PlayTheTable(int screenWidth, int screenHeight);
     /// One key down and up, each followed by a frame, as SDL delivers them to the window.
@@ -61,7 +65,7 @@ protected:
 
 // Each row on a fresh window. On a real screen fullscreen covers the whole of it (leaving it
 // is not measured: with no window manager nothing gives the window its old size back).
-void WindowKeysTest::PlayTheTable(int screenWidth, int screenHeight) {
+void WindowInputTest::PlayTheTable(int screenWidth, int screenHeight) {
     // One connection to the video driver for the whole table. A busy X server just started may
     // refuse a first client, so it is asked a few times.
     bool video = false;
@@ -131,7 +135,7 @@ void WindowKeysTest::PlayTheTable(int screenWidth, int screenHeight) {
     }
 }
 
-TEST_F(WindowKeysTest, F11TogglesFullscreenCtrlQQuitsAndOtherKeysReachTheGame) {
+TEST_F(WindowInputTest, F11TogglesFullscreenCtrlQQuitsAndOtherKeysReachTheGame) {
     {
         SCOPED_TRACE("SDL's dummy video driver");
         PlayTheTable(0, 0);
@@ -141,6 +145,64 @@ TEST_F(WindowKeysTest, F11TogglesFullscreenCtrlQQuitsAndOtherKeysReachTheGame) {
     SCOPED_TRACE("X11 on " + screen.display);
     ScopedEnv driver("SDL_VIDEODRIVER", "x11"), display("DISPLAY", screen.display);
     PlayTheTable(960, 540);
+}
+
+TEST_F(WindowInputTest, AResizedWindowKeepsThePortraitScreenLetterBoxedUnderThePointer) {
+    WindowDesc desc;
+    desc.width = 180;
+    desc.height = 320;
+    desc.allowAccelerated = false;  // window pixels, letter-boxed by the game's own view
+    auto owned = std::make_unique<SdlWindowDevice>(desc);
+    SdlWindowDevice& device = *owned;
+    Window window(engine(), device);
+    RenderSystem::Of(engine()).SetDevice(std::move(owned));
+
+    auto click = [&](int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = SDL_GetWindowID(device.window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+        }
+        window.PumpEvents();
+        engine().Tick();
+        Vector3 p = engine().input().mousePosition();
+        return Vector2{p.x, p.y};
+    };
+    struct Case {
+        int w, h;
+        int x, y;         // a click in window pixels
+        Vector2 screen;   // where it lands on the 720x1280 screen (origin bottom left), to half a window pixel
+    };
+    const Case cases[] = {
+        {360, 640, 180, 320, {360, 640}},     // the same shape, half the size: no bars
+        {1440, 1280, 720, 640, {360, 640}},   // wide: bars left and right, the centre stays
+        {1440, 1280, 360, 0, {0, 1280}},      // the picture's top left corner
+        {1440, 1280, 100, 640, {-260, 640}},  // in the left bar: off the screen, not clamped onto it
+        {720, 1600, 360, 160, {360, 1280}},   // tall: bars above and below; the picture's top edge
+        {720, 1600, 0, 1440, {0, 0}},         // its bottom left corner
+        {400, 1000, 200, 144, {360, 1280}},   // a scale that floats cannot hold exactly
+        {400, 1000, 0, 855, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " click " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        SDL_SetWindowSize(device.window(), c.w, c.h);
+        window.PumpEvents();
+        engine().Tick();  // the frame after a resize draws at the new size
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(device.window()), &ow, &oh);
+        ASSERT_EQ(ow, c.w);
+        ASSERT_EQ(oh, c.h);
+        Vector2 landed = click(c.x, c.y);
+        const float halfPixel = 0.5f / std::min(c.w / 720.0f, c.h / 1280.0f);  // of the window, in screen units
+        EXPECT_NEAR(landed.x, c.screen.x, halfPixel);
+        EXPECT_NEAR(landed.y, c.screen.y, halfPixel);
+    }
 }
 
 }  // namespace
