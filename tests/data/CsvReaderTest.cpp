@@ -43,9 +43,10 @@ struct Mixed {
     Tint tint = Tint::Red;
     std::vector<std::int32_t> values;
     std::vector<std::string> words;
+    std::vector<bool> switches;
     void Fields(vel::FieldVisitor& f) {
         f("count", count)("small", small)("big", big)("rate", rate)("active", active)("tint", tint)("values", values)(
-            "words", words);
+            "words", words)("switches", switches);
     }
 };
 
@@ -152,10 +153,10 @@ TEST(CsvReaderDeserialize, QuotedCellsAndConversions) {
     EXPECT_EQ(named[1].name, "q\"q");
 
     auto mixed = CsvReader::Deserialize<Mixed>(
-        "count,small,big,rate,active,tint,values,words\n"
-        "1.5,3.5,9007199254740993,0.25,TRUE,Blue,\"1~2,3\",a~b\n"
-        "2.5,-2.5, 12 ,1e2,false,2,,\n"
-        ",,,,,,,\n"  // a row without a first cell starts no record
+        "count,small,big,rate,active,tint,values,words,switches\n"
+        "1.5,3.5,9007199254740993,0.25,TRUE,Blue,\"1~2,3\",a~b,true~FALSE~ true\n"
+        "2.5,-2.5, 12 ,1e2,false,2,,,\n"
+        ",,,,,,,,\n"  // a row without a first cell starts no record
         "5\n",       // short row: the other fields keep their defaults
         ',');
     ASSERT_EQ(mixed.size(), 3u);
@@ -167,12 +168,14 @@ TEST(CsvReaderDeserialize, QuotedCellsAndConversions) {
     EXPECT_EQ(mixed[0].tint, Tint::Blue);
     EXPECT_EQ(mixed[0].values, (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(mixed[0].words, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(mixed[0].switches, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(mixed[1].count, 2);
     EXPECT_EQ(mixed[1].small, -2);
     EXPECT_EQ(mixed[1].big, 12);
     EXPECT_FLOAT_EQ(mixed[1].rate, 100.f);
     EXPECT_EQ(mixed[1].tint, Tint::Blue);
     EXPECT_TRUE(mixed[1].values.empty());
+    EXPECT_TRUE(mixed[1].switches.empty());
     EXPECT_EQ(mixed[2].count, 5);
     EXPECT_EQ(mixed[2].tint, Tint::Red);
     EXPECT_TRUE(mixed[2].words.empty());
@@ -215,8 +218,11 @@ TEST(CsvReaderDeserialize, EveryErrorMessage) {
          "Row 1 has 2 cells and no cell at column 2"},
         {"unreadable integer", [] { CsvReader::Deserialize<Named>("id,name\nabc,a", ','); },
          "Cannot read \"abc\" as an integer (field id, row 1, column 0)"},
-        {"float out of an integer's range", [] { CsvReader::Deserialize<Mixed>("count,small,big,rate,active,tint,values,words\n1,40000.5", ','); },
+        {"float out of an integer's range", [] { CsvReader::Deserialize<Mixed>("count,small,big,rate,active,tint,values,words,switches\n1,40000.5", ','); },
          "\"40000.5\" is out of the field's range (field small, row 1, column 1)"},
+        {"unreadable element of a bool array",
+         [] { CsvReader::Deserialize<Mixed>("count,small,big,rate,active,tint,values,words,switches\n1,,,,,,,,true~yes", ','); },
+         "Cannot read \"yes\" as true or false (field switches, row 1, column 8)"},
         {"header cell of underscores", [] { CsvReader::Deserialize<Named>("id,__,name\n1,2,3", ','); },
          "Key has no name: \"__\""},
         {"duplicate id", [] { CsvReader::DeserializeIdValue<Settings>("id,value\nlives,1\nlives,2", 0, 1); },
@@ -244,7 +250,7 @@ TEST(SerializableDictionary, ListsFollowTheMap) {
     EXPECT_EQ(dictionary.values, (std::vector<std::int32_t>{1, 2}));
 
     Korvel::CsvTools::StringStringDictionary texts;
-    texts["stale"] = "x";
+    texts.emplace("stale", "x");
     texts.keys = {"k", "j", "k", "surplus"};
     texts.values = {"1", "2", "3"};
     texts.OnAfterDeserialize();

@@ -127,8 +127,8 @@ void SetScalar(const vel::FieldRef& field, std::string_view text, bool allowFrac
                    [&](const vel::field::Bool& f) {
                        std::string word(TextNumbers::TrimBlanks(text));
                        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                       if (word == "true") *f.value = true;
-                       else if (word == "false") *f.value = false;
+                       if (word == "true") f.set(true);
+                       else if (word == "false") f.set(false);
                        else throw Unreadable(text, "true or false", where);
                    },
                    [&](const vel::field::String& f) { *f.value = std::string(text); },

@@ -148,7 +148,7 @@ void ReadField(const json& value, const FieldRef& ref, const FieldReadOptions& o
             [&](const field::Float& f) { f.set(f.isDouble ? Number(value, path) : FloatNumber(value, path)); },
             [&](const field::Bool& f) {
                 if (!value.is_boolean()) WrongKind(path, "true or false", value);
-                *f.value = value.get<bool>();
+                f.set(value.get<bool>());
             },
             [&](const field::String& f) {
                 if (!value.is_string()) WrongKind(path, "a text", value);
@@ -240,7 +240,7 @@ ordered_json WriteField(const FieldRef& ref, const FieldWriteOptions& options) {
                 return f.get();
             },
             [&](const field::Float& f) -> ordered_json { return FloatJson(f.get(), f.isDouble); },
-            [&](const field::Bool& f) -> ordered_json { return *f.value; },
+            [&](const field::Bool& f) -> ordered_json { return f.get(); },
             [&](const field::String& f) -> ordered_json { return *f.value; },
             [&](const field::Enum& f) -> ordered_json {
                 std::int64_t v = f.get();
@@ -288,7 +288,7 @@ void CopyField(const FieldRef& from, const FieldRef& to, const std::function<Gam
         Overload{
             [&](const field::Int& t) { t.set(std::get<field::Int>(from).get()); },
             [&](const field::Float& t) { t.set(std::get<field::Float>(from).get()); },
-            [&](const field::Bool& t) { *t.value = *std::get<field::Bool>(from).value; },
+            [&](const field::Bool& t) { t.set(std::get<field::Bool>(from).get()); },
             [&](const field::String& t) { *t.value = *std::get<field::String>(from).value; },
             [&](const field::Enum& t) { t.set(std::get<field::Enum>(from).get()); },
             [&](const field::Vec2& t) { *t.value = *std::get<field::Vec2>(from).value; },

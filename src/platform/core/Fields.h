@@ -52,7 +52,8 @@ struct Int {
     bool isUnsigned = false;
 };
 struct Float { std::function<double()> get; std::function<void(double)> set; bool isDouble = false; };
-struct Bool { bool* value; };
+/// Accessors rather than a pointer, since a std::vector<bool> element has no address.
+struct Bool { std::function<bool()> get; std::function<void(bool)> set; };
 struct String { std::string* value; };
 struct Enum {
     std::function<std::int64_t()> get;
@@ -111,6 +112,8 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsBoolVector : std::false_type {};
+template <class A> struct IsBoolVector<std::vector<bool, A>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
@@ -121,7 +124,7 @@ template <class T> FieldRef MakeFieldRef(T& value) {
     if constexpr (HasFieldAdapter<T>) {
         return FieldAdapter<T>::Make(value);
     } else if constexpr (std::is_same_v<T, bool>) {
-        return field::Bool{&value};
+        return field::Bool{[&value] { return value; }, [&value](bool v) { value = v; }};
     } else if constexpr (std::is_integral_v<T>) {
         return field::Int{[&value] { return static_cast<std::int64_t>(value); },
                           [&value](std::int64_t v) { value = static_cast<T>(v); },
@@ -172,6 +175,12 @@ template <class T> FieldRef MakeFieldRef(T& value) {
         }
         r.clear = [&value] { value = nullptr; };
         return r;
+    } else if constexpr (IsBoolVector<T>::value) {
+        return field::List{[&value] { return value.size(); }, [&value](std::size_t n) { value.resize(n); },
+                           [&value](FieldVisitor& v, std::size_t i) {
+                               v.Visit("", field::Bool{[&value, i] { return static_cast<bool>(value[i]); },
+                                                       [&value, i](bool b) { value[i] = b; }});
+                           }};
     } else if constexpr (IsVector<T>::value) {
         return field::List{[&value] { return value.size(); }, [&value](std::size_t n) { value.resize(n); },
                            [&value](FieldVisitor& v, std::size_t i) { v("", value[i]); }};

@@ -26,10 +26,11 @@ struct Player {
     std::vector<Item> items{Item{1, {2}}};
     std::optional<int> best;
     Vector2 spot;
+    std::vector<bool> doors{false, true};  // packed bits: elements have no address
     void Fields(FieldVisitor& f) {
         f("currentLevel", currentLevel); f("isRate", isRate); f("volume", volume); f("balance", balance);
         f("name", name); f("mood", mood); f("small", small); f("ticks", ticks); f("items", items);
-        f("best", best); f("spot", spot);
+        f("best", best); f("spot", spot); f("doors", doors);
     }
 };
 
@@ -46,16 +47,19 @@ TEST(JsonRecordTest, RoundTripKeepsDeclarationOrderAndWritesEnumsAsNumbers) {
     p.items = {Item{3, {1, 2}}, Item{4, {}}};
     p.best = 12;
     p.spot = {1.5f, -2};
+    p.doors = {true, false, true};
     std::string text = JsonRecord::ToJsonText(p);
     EXPECT_EQ(text,
               R"({"currentLevel":7,"isRate":true,"volume":0.1,"balance":0.5,"name":"Ann","mood":1,"small":4,)"
-              R"("ticks":638000000000000000,"items":[{"id":3,"counts":[1,2]},{"id":4,"counts":[]}],"best":12,"spot":[1.5,-2.0]})");
+              R"("ticks":638000000000000000,"items":[{"id":3,"counts":[1,2]},{"id":4,"counts":[]}],"best":12,"spot":[1.5,-2.0],)"
+              R"("doors":[true,false,true]})");
     Player back;
     std::vector<std::string> warnings;
     ASSERT_TRUE(JsonRecord::FromJsonText(text, back, &warnings));
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(JsonRecord::ToJsonText(back), text);
     EXPECT_EQ(back.volume, 0.1f);
+    EXPECT_EQ(back.doors, (std::vector<bool>{true, false, true}));
 }
 
 TEST(JsonRecordTest, LenientReadingRules) {
@@ -84,6 +88,9 @@ TEST(JsonRecordTest, LenientReadingRules) {
         {R"({"best":null})", [](const Player& p) { return !p.best; }, ""},
         {R"({"best":"x"})", [](const Player& p) { return !p.best; }, "best"},
         {R"({"spot":{"x":2,"y":3}})", [](const Player& p) { return p.spot == Vector2(2, 3); }, ""},
+        {R"({"doors":[]})", [](const Player& p) { return p.doors.empty(); }, ""},
+        {R"({"doors":[true,1,true]})", [](const Player& p) { return p.doors == std::vector<bool>{true, false, true}; }, "doors[1]"},
+        {R"({"doors":true})", [](const Player& p) { return p.doors == std::vector<bool>{false, true}; }, "doors"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,4 +116,22 @@ TEST(JsonRecordTest, TextThatIsNotAnObjectLeavesTheRecordAlone) {
         EXPECT_EQ(p.currentLevel, 9);
         EXPECT_EQ(warnings.size(), 1u) << text;
     }
+}
+
+TEST(JsonRecordTest, ABoolListIsReadStrictlyAndCopiedLikeAnyOtherList) {
+    Player p;
+    auto fields = [&p](FieldVisitor& v) { p.Fields(v); };
+    try {
+        ReadFields(nlohmann::json::parse(R"({"doors":[false,false,"yes"]})"), fields, FieldReadOptions{});
+        FAIL() << "a text in a list of bools was accepted";
+    } catch (const FieldError& e) {
+        EXPECT_EQ(e.field(), "doors[2]");
+        EXPECT_NE(std::string(e.what()).find("expected true or false, found string \"yes\""), std::string::npos) << e.what();
+    }
+
+    Player from;
+    from.doors = {true, true, false, true};
+    Player to;
+    CopyFields([&from](FieldVisitor& v) { from.Fields(v); }, [&to](FieldVisitor& v) { to.Fields(v); });
+    EXPECT_EQ(to.doors, from.doors);
 }
