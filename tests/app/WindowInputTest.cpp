@@ -17,6 +17,7 @@
 #include "platform/scene/RenderSystem.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace vel {
 namespace {
@@ -27,24 +28,7 @@ struct Press {
     bool repeat = false;  // the key held down: SDL repeats the press
 };
 
-/// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 class WindowInputTest : public test::EngineTest {
 protected:
@@ -96,7 +80,7 @@ void WindowInputTest::PlayTheTable(int screenWidth, int screenHeight) {
         WindowDesc desc;
         desc.width = 180;
         desc.height = 320;
-        desc.allowAccelerated = false;
+        desc.renderer = RendererChoice::Software;
         SdlWindowDevice device(desc);
         Window window(engine(), device);
         std::vector<KeyCode> seen;
@@ -151,7 +135,7 @@ TEST_F(WindowInputTest, AResizedWindowKeepsThePortraitScreenLetterBoxedUnderTheP
     WindowDesc desc;
     desc.width = 180;
     desc.height = 320;
-    desc.allowAccelerated = false;  // window pixels, letter-boxed by the game's own view
+    desc.renderer = RendererChoice::Software;  // window pixels, letter-boxed by the game's own view
     auto owned = std::make_unique<SdlWindowDevice>(desc);
     SdlWindowDevice& device = *owned;
     Window window(engine(), device);
