@@ -39,6 +39,8 @@ const std::string kVideoButton = "Level7_Button";
 }  // namespace
 
 void Level12Controller::Start() {
+    // A retry mid-walk must not carry the old level's footsteps into the café.
+    Korvel::Sound::SoundManager::StopAllSounds();
     boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyParentIntro->transform(),
                                kFacingRight, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;
