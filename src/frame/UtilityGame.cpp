@@ -1,8 +1,5 @@
 #include "frame/UtilityGame.h"
 
-#include <time.h>
-
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/UtcStamp.h"
 
 namespace {
 
@@ -43,18 +41,9 @@ struct RecordGuard {
 };
 RecordGuard& Guard() { return vel::Engine::Current().Static<RecordGuard>(); }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 // A key of its own for every copy: a second damage never overwrites the first.
 std::string NextAsideKey() {
-    std::string base = std::string(UtilityGame::kDamagedRecordKey) + "." + UtcStamp(), key = base;
+    std::string base = std::string(UtilityGame::kDamagedRecordKey) + "." + vel::UtcStamp(), key = base;
     for (int n = 2; vel::ProtectedPrefs::HasKey(key); ++n) key = base + "-" + std::to_string(n);
     return key;
 }

@@ -2,39 +2,31 @@
 
 #include "frame/LevelManager.h"
 #include "levels/ChosenBoy.h"
-#include "levels/LevelClips.h"
+#include "levels/LevelScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/tween/Tween.h"
-#include "screens/HUDPanelController.h"
-#include "screens/SoundManager.h"
 #include "util/BoundAction.h"
-#include "util/Extensions.h"
 
 VEL_REGISTER_COMPONENT(Level10Controller);
 
 namespace {
-constexpr vel::Vector3 kFacingLeft{0, 180, 0};
 constexpr vel::Vector3 kHeroinePosition{0.22f, -3.36f, 0};
 constexpr float kHeroineScale = 0.2f;
 constexpr vel::Vector3 kWalkOffTo{-10.64f, -4.63f, 1};
 }  // namespace
 
 void Level10Controller::Start() {
-    Korvel::Sound::SoundManager::StopAllSounds();
-    boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyChacracter->transform(), kFacingLeft,
-                               Describe());
+    LevelScript::StopAllSounds();
+    boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyChacracter->transform(),
+                               LevelScript::kFaceLeft, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;
     hintObject->SetActive(false);
-    mcController = LevelManager::Instance().mcController;
-    vel::Transform& heroine = mcController->transform();
-    heroine.SetParent(&mainCharacter->transform(), false);
-    heroine.set_localEulerAngles({0, 0, 0});
-    heroine.set_localScale({kHeroineScale, kHeroineScale, kHeroineScale});
-    heroine.set_localPosition(kHeroinePosition);
+    mcController =
+        LevelScript::TakeHeroine(*this, mainCharacter, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
     mcController->mcAnimation->sortingOrder = 4;
     GameScreen->SetActive(false);
     lineDrawner->gameObject().SetActive(false);
@@ -43,25 +35,25 @@ void Level10Controller::Start() {
 
 void Level10Controller::Step1() {
     vel::Log::Info("Step 1");
-    LevelManager::Instance().uiPanelControl->FadeScreen(BoundAction::To(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         mcController->setClothesSkin("Clothes/Night_Club_Dress");
         mcController->setShooesSkin("Shoes/High_Heels_Idle");
         mcController->setEmotionSkin("Emotions/Smile");
         mcController->PlayAnimation("Idle_2", true);
         if (boyAnim) boyAnim->state().SetAnimation(0, "Idle", true);
-        mcController->transform().set_localEulerAngles(kFacingLeft);
+        mcController->transform().set_localEulerAngles(LevelScript::kFaceLeft);
         GameScreen->SetActive(true);
-        Extensions::StartDelayMethod(this, kPotsAppearDelay, [this] {
+        LevelScript::After(*this, kPotsAppearDelay, [this] {
             pots->gameObject().SetActive(true);
             potsMove->gameObject().SetActive(true);
             chatBubble->SetActive(true);
-            LevelClips::Play(potsCreakSound, true);
+            LevelScript::Play(potsCreakSound, true);
             mcController->setEmotionSkin("Emotions/Shock");
             mcController->PlayAnimation("Shock", true);
             if (boyAnim) boyAnim->state().SetAnimation(0, "Scared", true);
             Step2();
         });
-    }), {});
+    });
 }
 
 void Level10Controller::Step2() {
@@ -79,8 +71,8 @@ void Level10Controller::PotsFall() {
     pots->set_isKinematic(false);
     potsMove->set_isKinematic(false);
     if (first && isPlayable) {
-        LevelClips::Stop(potsCreakSound);
-        LevelClips::Play(fallWhistleSound, false);
+        LevelScript::Stop(potsCreakSound);
+        LevelScript::Play(fallWhistleSound, false);
     }
 }
 
@@ -91,7 +83,7 @@ void Level10Controller::CatchPot() {
     chatBubble->SetActive(false);
     // Two contacts begun in one physics step would both arrive here.
     if (step3Started_) return;
-    LevelClips::Play(potThudSound, false);
+    LevelScript::Play(potThudSound, false);
     Step3();
 }
 
@@ -103,7 +95,7 @@ void Level10Controller::BreakPot() {
         potsShards->SetActive(true);
     }
     pot.SetActive(false);
-    LevelClips::Play(potSmashSound, false);
+    LevelScript::Play(potSmashSound, false);
 }
 
 void Level10Controller::Step3() {
@@ -113,10 +105,10 @@ void Level10Controller::Step3() {
     mcController->setEmotionSkin("Emotions/Smile");
     mcController->PlayAnimation("Idle_2", true);
     if (boyAnim) boyAnim->state().SetAnimation(0, "Idle", true);
-    Extensions::StartDelayMethod(this, kWalkDelay, [this] {
+    LevelScript::After(*this, kWalkDelay, [this] {
         mcController->setShooesSkin("Shoes/High_Heels_Walk");
         mcController->PlayAnimation("Walk_Hold_Hand", true);
-        LevelClips::Play(footStepSound, true);
+        LevelScript::Play(footStepSound, true);
         if (boyAnim) {
             boyAnim->state().SetAnimation(0, "Walk_Hold_Hand", true);
             vel::Tween::LocalMove(boyAnim->transform(), kWalkOffTo, kWalkSeconds);

@@ -2,27 +2,19 @@
 
 #include "frame/LevelManager.h"
 #include "levels/ChosenBoy.h"
-#include "levels/LevelClips.h"
+#include "levels/LevelScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/scene/Camera.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
-#include "screens/HUDPanelController.h"
-#include "screens/SoundManager.h"
 #include "util/BoundAction.h"
-#include "util/Extensions.h"
 
 VEL_REGISTER_COMPONENT(Level11Controller);
 
 namespace {
-constexpr vel::Vector3 kFacingLeft{0, 180, 0};
-constexpr vel::Vector3 kFacingRight{0, 0, 0};
 constexpr vel::Vector3 kHeroinePosition{0.22f, -3.36f, 0};
 constexpr float kHeroineScale = 0.2f;
 constexpr vel::Vector3 kDoorway{-0.45f, -4.78f, 1};
@@ -30,17 +22,13 @@ constexpr float kBeyondDoorX = 3.64f;
 }  // namespace
 
 void Level11Controller::Start() {
-    Korvel::Sound::SoundManager::StopAllSounds();
-    boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyChacracter->transform(), kFacingRight,
-                               Describe());
+    LevelScript::StopAllSounds();
+    boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyChacracter->transform(),
+                               LevelScript::kFaceRight, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;
     hintObject->SetActive(false);
-    mcController = LevelManager::Instance().mcController;
-    vel::Transform& heroine = mcController->transform();
-    heroine.SetParent(&mainCharacter->transform(), false);
-    heroine.set_localEulerAngles(kFacingRight);
-    heroine.set_localScale({kHeroineScale, kHeroineScale, kHeroineScale});
-    heroine.set_localPosition(kHeroinePosition);
+    mcController =
+        LevelScript::TakeHeroine(*this, mainCharacter, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
     mcController->mcAnimation->sortingOrder = 4;
     GameScreen->SetActive(false);
     Step1();
@@ -48,16 +36,16 @@ void Level11Controller::Start() {
 
 void Level11Controller::Step1() {
     vel::Log::Info("Step 1");
-    LevelManager::Instance().uiPanelControl->FadeScreen(BoundAction::To(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         mcController->setClothesSkin("Clothes/Night_Club_Dress");
         mcController->setShooesSkin("Shoes/High_Heels_Idle");
         mcController->setEmotionSkin("Emotions/Smile");
         mcController->PlayAnimation("Idle_2", true);
-        mcController->transform().set_localEulerAngles(kFacingLeft);
+        mcController->transform().set_localEulerAngles(LevelScript::kFaceLeft);
         if (boyAnim) boyAnim->state().SetAnimation(0, "Idle", true);
         GameScreen->SetActive(true);
-    }), {});
-    Extensions::StartDelayMethod(this, kSearchDelay, [this] { Search(); });
+    });
+    LevelScript::After(*this, kSearchDelay, [this] { Search(); });
 }
 
 void Level11Controller::Search() {
@@ -65,12 +53,12 @@ void Level11Controller::Search() {
         Step2();  // nobody to search: the puzzle still opens
         return;
     }
-    LevelClips::Play(rummageSound, true);
+    LevelScript::Play(rummageSound, true);
     vel::TrackEntry* find = boyAnim->state().SetAnimation(0, "Find Key", false);
     if (!find) return;
     find->Complete = BoundAction::To(*this, std::function<void(vel::TrackEntry&)>([this](vel::TrackEntry&) {
-        LevelClips::Stop(rummageSound);
-        LevelClips::Play(gaspSound, false);
+        LevelScript::Stop(rummageSound);
+        LevelScript::Play(gaspSound, false);
         vel::TrackEntry* scared = boyAnim->state().SetAnimation(0, "Scared", false);
         if (!scared) return;
         scared->Complete = BoundAction::To(*this, std::function<void(vel::TrackEntry&)>([this](vel::TrackEntry&) {
@@ -86,30 +74,22 @@ void Level11Controller::Step2() {
     hintObject->SetActive(true);
 }
 
-vel::GameObject* Level11Controller::Tapped() const {
-    vel::Camera& camera = LevelManager::Instance().camera ? *LevelManager::Instance().camera : vel::Camera::main();
-    vel::Vector3 world = camera.ScreenToWorldPoint(engine().input().mousePosition());
-    vel::RaycastHit2D hit = vel::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
-    return hit ? &hit.collider->gameObject() : nullptr;
-}
-
 void Level11Controller::Update() {
     if (!isPlayable) return;
     vel::Input& input = engine().input();
-    if (input.GetMouseButtonDown() && !vel::UiSystem::Of(engine()).PressBeganOnUi()) {
+    if (LevelScript::PressedInWorld()) {
         hintObject->SetActive(false);
-        vel::GameObject* tapped = Tapped();
+        vel::GameObject* tapped = LevelScript::Tapped();
         if (tapped && tapped == carpet.get()) {
             isPressed = true;
-            LevelClips::Play(carpetSound, false);
+            LevelScript::Play(carpetSound, false);
         } else if (tapped && tapped == key.get()) {
             Step3();
             return;
         }
     }
     if (input.GetMouseButton() && isPressed) {
-        vel::Camera& camera = LevelManager::Instance().camera ? *LevelManager::Instance().camera : vel::Camera::main();
-        vel::Vector3 world = camera.ScreenToWorldPoint(input.mousePosition());
+        vel::Vector2 world = LevelScript::PointerWorld();
         carpet->transform().set_position({world.x, world.y, kCarpetZ});
     }
     if (input.GetMouseButtonUp()) isPressed = false;
@@ -123,7 +103,7 @@ void Level11Controller::WalkOut(vel::Transform& walker, vel::SkeletonAnimation& 
         if (!who || !skin) return;
         // Beyond the doorway the figure is seen only where the wall does not hide it.
         skin->maskInteraction = vel::SpriteMaskInteraction::VisibleOutsideMask;
-        if (turnRight) who->transform().set_localEulerAngles(kFacingRight);
+        if (turnRight) who->transform().set_localEulerAngles(LevelScript::kFaceRight);
         auto tween = vel::Tween::MoveX(who->transform(), kBeyondDoorX, kWalkSeconds);
         if (done) tween.OnComplete(done);
     }));
@@ -135,14 +115,14 @@ void Level11Controller::Step3() {
     isPlayable = false;
     isPressed = false;
     openDoor->SetActive(true);
-    LevelClips::Play(keySound, false);
-    LevelClips::Play(doorSound, false);
-    LevelClips::Play(footStepSound, true);
+    LevelScript::Play(keySound, false);
+    LevelScript::Play(doorSound, false);
+    LevelScript::Play(footStepSound, true);
     if (boyAnim) {
         boyAnim->state().SetAnimation(0, "Walk", true);
         WalkOut(boyAnim->transform(), *boyAnim, false, {});
     }
-    Extensions::StartDelayMethod(this, 1, [this] {
+    LevelScript::After(*this, 1, [this] {
         mcController->setShooesSkin("Shoes/High_Heels_Walk");
         mcController->PlayAnimation("Walk", true);
         WalkOut(mcController->transform(), *mcController->mcAnimation, true, BoundAction::To(*this, [this] {

@@ -39,7 +39,5 @@ public:
 
 private:
     void Search();
-    /// The scene object of the topmost collider under the pointer, or null.
-    vel::GameObject* Tapped() const;
     void WalkOut(vel::Transform& walker, vel::SkeletonAnimation& renderer, bool turnRight, std::function<void()> done);
 };

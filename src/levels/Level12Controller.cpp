@@ -4,28 +4,21 @@
 #include "analytics/VelmoraPopupName.h"
 #include "frame/LevelManager.h"
 #include "levels/ChosenBoy.h"
-#include "levels/LevelClips.h"
+#include "levels/LevelScript.h"
 #include "platform/app/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/scene/Camera.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/HUDPanelController.h"
 #include "screens/NoVideoNote.h"
 #include "util/BoundAction.h"
-#include "util/Extensions.h"
 
 VEL_REGISTER_COMPONENT(Level12Controller);
 
 namespace {
-constexpr vel::Vector3 kFacingLeft{0, 180, 0};
-constexpr vel::Vector3 kFacingRight{0, 0, 0};
 constexpr vel::Vector3 kHeroinePosition{0.22f, -3.36f, 0};
 constexpr float kHeroineScale = 0.2f;
 constexpr float kIntroExitX = 10;
@@ -42,14 +35,10 @@ void Level12Controller::Start() {
     // A retry mid-walk must not carry the old level's footsteps into the café.
     Korvel::Sound::SoundManager::StopAllSounds();
     boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyParentIntro->transform(),
-                               kFacingRight, Describe());
+                               LevelScript::kFaceRight, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;
-    mcController = LevelManager::Instance().mcController;
-    vel::Transform& heroine = mcController->transform();
-    heroine.SetParent(&mcParentIntro->transform(), false);
-    heroine.set_localEulerAngles(kFacingRight);
-    heroine.set_localScale({kHeroineScale, kHeroineScale, kHeroineScale});
-    heroine.set_localPosition(kHeroinePosition);
+    mcController =
+        LevelScript::TakeHeroine(*this, mcParentIntro, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
     mcController->mcAnimation->sortingOrder = 6;
     GameIntro->SetActive(false);
     GameScene_1->SetActive(false);
@@ -59,24 +48,24 @@ void Level12Controller::Start() {
 
 void Level12Controller::Step1() {
     vel::Log::Info("Step 1");
-    LevelManager::Instance().uiPanelControl->FadeScreen(BoundAction::To(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         if (boyAnim) boyAnim->state().SetAnimation(0, "Sit", true);
-        mcController->transform().set_localEulerAngles(kFacingLeft);
+        mcController->transform().set_localEulerAngles(LevelScript::kFaceLeft);
         mcController->setClothesSkin("Clothes/Night_Club_Dress");
         mcController->setShooesSkin("Shoes/High_Heels_Idle");
         mcController->setEmotionSkin("Emotions/Shy");
         mcController->PlayAnimation("Idle_2", true);
         GameIntro->SetActive(true);
-        LevelClips::Play(cafeSound, true);
-    }), {});
-    Extensions::StartDelayMethod(this, 1, [this] {
+        LevelScript::Play(cafeSound, true);
+    });
+    LevelScript::After(*this, 1, [this] {
         bubbleChat1->SetActive(true);
-        Extensions::StartDelayMethod(this, 2, [this] {
+        LevelScript::After(*this, 2, [this] {
             bubbleChat1->SetActive(false);
             mcController->setShooesSkin("Shoes/High_Heels_Walk");
             mcController->PlayAnimation("Walk", true);
-            mcController->transform().set_localEulerAngles(kFacingRight);
-            LevelClips::Play(footStepSound, true);
+            mcController->transform().set_localEulerAngles(LevelScript::kFaceRight);
+            LevelScript::Play(footStepSound, true);
             vel::Tween::MoveX(mcController->transform(), kIntroExitX, 2).OnComplete(BoundAction::To(*this, [this] {
                 Step2();
             }));
@@ -85,35 +74,28 @@ void Level12Controller::Step1() {
 }
 
 void Level12Controller::Step2() {
-    LevelManager::Instance().uiPanelControl->FadeScreen(BoundAction::To(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         GameIntro->SetActive(false);
-        LevelClips::Stop(cafeSound);
-        LevelClips::Stop(footStepSound);
+        LevelScript::Stop(cafeSound);
+        LevelScript::Stop(footStepSound);
         mcController->setShooesSkin("Shoes/High_Heels_Idle");
         mcController->PlayAnimation("Idle", true);
         mcController->transform().SetParent(&mcParentScene1->transform(), false);
         mcController->transform().set_localPosition({0, 0, 0});
         GameScene_1->SetActive(true);
-    }), {});
-    Extensions::StartDelayMethod(this, 2, [this] { bubbleChat2->SetActive(true); });
-    Extensions::StartDelayMethod(this, 3, [this] {
+    });
+    LevelScript::After(*this, 2, [this] { bubbleChat2->SetActive(true); });
+    LevelScript::After(*this, 3, [this] {
         leafDressButton->SetActive(true);
         sexyDressButton->SetActive(true);
         isPlayable = true;
     });
 }
 
-vel::GameObject* Level12Controller::Tapped() const {
-    vel::Camera& camera = LevelManager::Instance().camera ? *LevelManager::Instance().camera : vel::Camera::main();
-    vel::Vector3 world = camera.ScreenToWorldPoint(engine().input().mousePosition());
-    vel::RaycastHit2D hit = vel::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
-    return hit ? &hit.collider->gameObject() : nullptr;
-}
-
 void Level12Controller::Update() {
     DimVideoDress();
-    if (!isPlayable || !engine().input().GetMouseButtonUp() || vel::UiSystem::Of(engine()).PressBeganOnUi()) return;
-    if (vel::GameObject* tapped = Tapped()) OnTap(*tapped);
+    if (!isPlayable || !LevelScript::ReleasedInWorld()) return;
+    if (vel::GameObject* tapped = LevelScript::Tapped()) OnTap(*tapped);
 }
 
 void Level12Controller::DimVideoDress() {
@@ -125,19 +107,19 @@ void Level12Controller::DimVideoDress() {
 
 void Level12Controller::OnTap(vel::GameObject& tapped) {
     if (&tapped == leafDressButton.get()) {
-        LevelClips::Play(clickSound, false);
+        LevelScript::Play(clickSound, false);
         sexyDressButton->SetActive(false);
         leafDressButton->SetActive(false);
         confirmDialog->SetActive(true);
     } else if (&tapped == sexyDressButton.get()) {
         AskForVideo();
     } else if (&tapped == closePopupButton.get()) {
-        LevelClips::Play(clickSound, false);
+        LevelScript::Play(clickSound, false);
         sexyDressButton->SetActive(true);
         leafDressButton->SetActive(true);
         confirmDialog->SetActive(false);
     } else if (&tapped == confirmPopupButton.get()) {
-        LevelClips::Play(clickSound, false);
+        LevelScript::Play(clickSound, false);
         confirmDialog->SetActive(false);
         WearDress(0, "Clothes/Leaf_Dress", true);
     }
@@ -155,7 +137,7 @@ void Level12Controller::AskForVideo() {
     // One request at a time: a second tap while the video plays must not pay twice.
     if (videoPending_ || dressChosen_) return;
     videoPending_ = true;
-    LevelClips::Play(clickSound, false);
+    LevelScript::Play(clickSound, false);
     ads.ShowRewardVideo(
         VelmoraPopupName::GAME_PLAY, kVideoButton, BoundAction::To(*this, [this] {
             videoPending_ = false;
@@ -179,13 +161,13 @@ void Level12Controller::WearDress(int stored, const char* clothes, bool walkShoe
     leafDressButton->SetActive(false);
     mcController->setClothesSkin(clothes);
     bubbleChat2->SetActive(false);
-    LevelClips::Play(dressSound, false);
-    Extensions::StartDelayMethod(this, 1, [this, walkShoes] {
-        mcController->transform().set_localEulerAngles(kFacingLeft);
+    LevelScript::Play(dressSound, false);
+    LevelScript::After(*this, 1, [this, walkShoes] {
+        mcController->transform().set_localEulerAngles(LevelScript::kFaceLeft);
         // The video dress keeps her standing shoes, as the scene was first made.
         if (walkShoes) mcController->setShooesSkin("Shoes/High_Heels_Walk");
         mcController->PlayAnimation("Walk", true);
-        LevelClips::Play(footStepSound, true);
+        LevelScript::Play(footStepSound, true);
         vel::Tween::MoveX(mcController->transform(), kRoomExitX, 1).OnComplete(BoundAction::To(*this, [this] {
             Step3();
         }));
@@ -196,9 +178,9 @@ void Level12Controller::Step3() {
     if (step3Started_) return;
     step3Started_ = true;
     isPlayable = false;
-    LevelManager::Instance().uiPanelControl->FadeScreen(BoundAction::To(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         GameScene_1->SetActive(false);
-        LevelClips::Stop(footStepSound);
+        LevelScript::Stop(footStepSound);
         vel::Transform& heroine = mcController->transform();
         heroine.SetParent(&mcParentSceneEnd->transform(), false);
         heroine.set_localPosition(kKissHeroine);
@@ -214,9 +196,9 @@ void Level12Controller::Step3() {
         mcController->setEmotionSkin("Emotions/Kiss");
         mcController->PlayAnimation("Idle", true);
         GameScene_End->SetActive(true);
-        LevelClips::Play(kissSound, false);
-    }), {});
-    Extensions::StartDelayMethod(this, kWinDelay, [this] {
+        LevelScript::Play(kissSound, false);
+    });
+    LevelScript::After(*this, kWinDelay, [this] {
         LevelManager::Instance().ShowResult(&GameScene_End->transform(), Result::True);
     });
 }

@@ -52,7 +52,6 @@ public:
     void Fields(vel::FieldVisitor& f) override;
 
 private:
-    vel::GameObject* Tapped() const;
     void OnTap(vel::GameObject& tapped);
     void AskForVideo();
     /// Both choices end with the dress on and her walk out of the room.

@@ -1,7 +1,5 @@
 #include "levels/Level1Controller.h"
 
-#include <cmath>
-
 #include "frame/LevelManager.h"
 #include "levels/DragObject2.h"
 #include "levels/LevelScript.h"
@@ -12,7 +10,6 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/SoundManager.h"
 
 VEL_REGISTER_COMPONENT(Level1Controller);
@@ -115,10 +112,8 @@ void Level1Controller::Step2() {
 
 void Level1Controller::Update() {
     if (!isPlayable) return;
-    if (vel::Input::current().GetMouseButtonDown() && !vel::UiSystem::Current().PressBeganOnUi())
-        LevelScript::Hide(hintObject);
-    vel::Vector3 a = correctScreenPos->transform().position(), b = screenThought->transform().position();
-    if (std::hypot(a.x - b.x, a.y - b.y) < kSnapDistance) {
+    if (LevelScript::PressedInWorld()) LevelScript::Hide(hintObject);
+    if (LevelScript::PlaneDistance(correctScreenPos->transform(), screenThought->transform()) < kSnapDistance) {
         isPlayable = false;
         Step3();
     }

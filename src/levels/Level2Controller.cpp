@@ -1,8 +1,5 @@
 #include "levels/Level2Controller.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "frame/LevelManager.h"
 #include "levels/LevelScript.h"
 #include "levels/MCController.h"
@@ -12,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/DestructibleSprite.h"
 #include "platform/ui/UiSystem.h"
 
@@ -22,7 +18,6 @@ namespace {
 
 constexpr vel::Vector3 kHeroinePosition{0, -2.79f, 0};
 constexpr float kHeroineScale = 0.17f;
-constexpr float kRadToNegDeg = -57.29578f;
 
 }  // namespace
 
@@ -40,9 +35,8 @@ void Level2Controller::Start() {
     stamp_ = LevelScript::LoadStamp(stampText);
     // A retry during the rub must not carry the erase loop into the new knock.
     LevelScript::StopAllSounds();
-    mcController = vel::Ref<MCController>(LevelScript::Heroine(*this));
-    if (MCController* heroine = mcController.get())
-        LevelScript::PlaceHeroine(*heroine, mainCharacter->transform(), kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
+    mcController = vel::Ref<MCController>(
+        LevelScript::TakeHeroine(*this, mainCharacter, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight));
     LevelScript::Hide(GameScreen);
     LevelScript::Hide(hintObject);
     Step1();
@@ -95,13 +89,7 @@ void Level2Controller::Update() {
 
 void Level2Controller::Stamp(vel::Vector2 from, vel::Vector2 to) {
     if (!stamp_) return;  // its error was said when the level started
-    vel::Vector2 delta{to.x - from.x, to.y - from.y};
-    float angle = delta.x * delta.x + delta.y * delta.y < 1e-10f ? 0 : std::atan2(delta.x, delta.y) * kRadToNegDeg;
-    vel::Camera& camera = vel::Camera::main();
-    vel::Vector3 a = camera.ScreenToWorldPoint({from.x, from.y, 0}), b = camera.ScreenToWorldPoint({to.x, to.y, 0});
-    vel::Vector2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    float d = std::hypot(b.x - a.x, b.y - a.y);
-    vel::DestructibleSprite::StampAll(engine(), *stamp_, centre, {kStampSize, kStampSize * std::max(d, 1.0f)}, angle, 1);
+    LevelScript::StampStroke(*stamp_, from, to, kStampSize);
 }
 
 void Level2Controller::Step3() {

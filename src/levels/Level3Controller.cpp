@@ -11,7 +11,6 @@
 #include "platform/scene/SkeletonAnimation.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
 
 VEL_REGISTER_COMPONENT(Level3Controller);
 
@@ -55,10 +54,10 @@ void Level3Controller::Start() {
                                     {"boxMobile", bool(boxMobile)}, {"MCObject", bool(MCObject)}, {"QC_Boy", bool(QC_Boy)},
                                     {"QC_Girl", bool(QC_Girl)}}))
         return;
-    mcController = vel::Ref<MCController>(LevelScript::Heroine(*this));
+    // She faces the couple even when the level restarts during her walk away.
+    mcController = vel::Ref<MCController>(
+        LevelScript::TakeHeroine(*this, MCObject, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight));
     if (MCController* heroine = mcController.get()) {
-        // She faces the couple even when the level restarts during her walk away.
-        LevelScript::PlaceHeroine(*heroine, MCObject->transform(), kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
         heroine->setEmotionSkin("Emotions/Angry");
         heroine->PlayAnimation("Idle", true);
     }
@@ -108,7 +107,7 @@ void Level3Controller::Step2() {
 
 void Level3Controller::Update() {
     // The choice is made on the release, and only by a press that began outside the interface.
-    if (!isPlayable || !vel::Input::current().GetMouseButtonUp() || vel::UiSystem::Current().PressBeganOnUi()) return;
+    if (!isPlayable || !LevelScript::ReleasedInWorld()) return;
     LevelScript::Hide(hintObject);
     vel::GameObject* tapped = LevelScript::Tapped();
     if (!tapped) return;

@@ -1,7 +1,7 @@
 #include "levels/Level4Controller.h"
 
 #include "frame/LevelManager.h"
-#include "levels/StoryLevel.h"
+#include "levels/LevelScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Methods.h"
@@ -13,7 +13,6 @@
 VEL_REGISTER_COMPONENT(Level4Controller);
 
 namespace {
-using S = StoryLevel;
 
 /// Where a line attaches to a pipe end: its first child, else the end itself.
 vel::Vector3 Anchor(vel::GameObject& end) {
@@ -45,45 +44,45 @@ void Level4Controller::Methods(vel::MethodVisitor& m) {
 }
 
 void Level4Controller::Start() {
-    S::StopSounds();
-    S::SetActive(IntroScreen, false);
-    S::SetActive(GameScreen, false);
+    LevelScript::StopAllSounds();
+    LevelScript::Hide(IntroScreen);
+    LevelScript::Hide(GameScreen);
     if (lineConnect) lineConnect->gameObject().SetActive(false);
-    S::SetActive(chatBubble, false);
-    S::SetActive(SmokeShower, false);
-    S::SetActive(hintObject, false);
+    LevelScript::Hide(chatBubble);
+    LevelScript::Hide(SmokeShower);
+    LevelScript::Hide(hintObject);
     const vel::Vector3 rotation{0, 0, 0}, scale{0.27f, 0.27f, 0.27f}, position{-0.17f, -3.64f, -5};
-    mcController = S::PlaceHeroine(*this, mainCharacter.get(), &rotation, &scale, &position);
+    mcController = LevelScript::TakeHeroine(*this, mainCharacter, position, scale, rotation);
     Step1();
 }
 
 void Level4Controller::Step1() {
-    S::Fade(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         if (mcController) {
             mcController->setShooesSkin("Shoes/Shoes_Default_Idle");
             mcController->setEmotionSkin("Emotions/Cry");
             mcController->PlayAnimation("Cry", true);
         }
-        S::SetActive(IntroScreen, true);
-        S::Play(crySound, true);
+        LevelScript::Show(IntroScreen);
+        LevelScript::Play(crySound, true);
     });
-    S::After(*this, 3, [this] {
-        S::StopSounds();
-        S::SetActive(chatBubble, true);
-        S::SetText(textContent, "level4_friend_cheer");
+    LevelScript::After(*this, 3, [this] {
+        LevelScript::StopAllSounds();
+        LevelScript::Show(chatBubble);
+        LevelScript::SetText(textContent, "level4_friend_cheer");
     });
-    S::After(*this, 6, [this] {
-        S::Play(smirkSound, false);
+    LevelScript::After(*this, 6, [this] {
+        LevelScript::Play(smirkSound, false);
         if (mcController) {
             mcController->setEmotionSkin("Emotions/Default_Emotion");
             mcController->PlayAnimation("Idle", true);
         }
-        S::SetText(textContent, "level4_change_first");
-        if (mcController) S::PointBubbleAt(chatBubble, mcController->transform());
+        LevelScript::SetText(textContent, "level4_change_first");
+        if (mcController) LevelScript::PointBubbleAt(chatBubble, mcController->transform());
     });
-    S::After(*this, 9, [this] {
-        S::Play(footStep, true);
-        S::SetActive(chatBubble, false);
+    LevelScript::After(*this, 9, [this] {
+        LevelScript::Play(footStep, true);
+        LevelScript::Hide(chatBubble);
         if (mcController) {
             mcController->setShooesSkin("Shoes/Shoes_Default_Walk");
             mcController->PlayAnimation("Walk", true);
@@ -93,35 +92,35 @@ void Level4Controller::Step1() {
 }
 
 void Level4Controller::Step2() {
-    S::Fade(*this, [this] {
-        S::StopSounds();
+    LevelScript::Fade(*this, [this] {
+        LevelScript::StopAllSounds();
         const vel::Vector3 scale{0.28f, 0.28f, 0.28f}, position{-0.28f, -4.62f, -5};
-        mcController = S::PlaceHeroine(*this, mainCharacter2.get(), nullptr, &scale, &position);
+        mcController = LevelScript::TakeHeroine(*this, mainCharacter2, position, scale);
         if (mcController) {
             mcController->setShooesSkin("Shoes/Shoes_Default_Idle");
             mcController->PlayAnimation("Idle", true);
         }
-        S::SetActive(IntroScreen, false);
-        S::SetActive(GameScreen, true);
-        S::SetActive(mainPlay, false);
-        S::SetActive(chatBubble2, false);
-        S::Play(waterDrop, true);
+        LevelScript::Hide(IntroScreen);
+        LevelScript::Show(GameScreen);
+        LevelScript::Hide(mainPlay);
+        LevelScript::Hide(chatBubble2);
+        LevelScript::Play(waterDrop, true);
     });
-    S::After(*this, 3, [this] {
-        S::SetActive(chatBubble2, true);
-        S::SetText(textContent2, "level4_connect_pipes");
+    LevelScript::After(*this, 3, [this] {
+        LevelScript::Show(chatBubble2);
+        LevelScript::SetText(textContent2, "level4_connect_pipes");
     });
-    S::After(*this, 5, [this] { Step3(); });
+    LevelScript::After(*this, 5, [this] { Step3(); });
 }
 
 void Level4Controller::Step3() {
     vel::Log::Info("Step 3");
     isPlayable = true;
-    S::SetActive(hintObject, true);
-    S::SetActive(mainCharacter2, false);
-    S::SetActive(mainPlay, true);
+    LevelScript::Show(hintObject);
+    LevelScript::Hide(mainCharacter2);
+    LevelScript::Show(mainPlay);
     const vel::Vector3 rotation{0, 180, 0}, scale{0.27f, 0.27f, 0.277f}, position{0.16f, -4.57f, -5};
-    mcController = S::PlaceHeroine(*this, mainCharacter3.get(), &rotation, &scale, &position);
+    mcController = LevelScript::TakeHeroine(*this, mainCharacter3, position, scale, rotation);
     if (mcController) {
         mcController->setClothesSkin("Clothes/Towel");
         mcController->setShooesSkin("Shoes/Foot_Idle");
@@ -131,13 +130,13 @@ void Level4Controller::Step3() {
 
 void Level4Controller::Update() {
     if (!isPlayable) return;
-    if (S::PressedInWorld()) PressPipe();
+    if (LevelScript::PressedInWorld()) PressPipe();
     DragLine();
-    if (S::ReleasedInWorld()) ReleasePipe();
+    if (LevelScript::ReleasedInWorld()) ReleasePipe();
     ShowFinishedLines();
     if (isConnectRed && isConnectBlue) {
         isPlayable = false;
-        S::After(*this, kStep4Delay, [this] { Step4(); });
+        LevelScript::After(*this, kStep4Delay, [this] { Step4(); });
     }
 }
 
@@ -148,9 +147,9 @@ bool Level4Controller::StartsLine(vel::GameObject* end) const {
 }
 
 void Level4Controller::PressPipe() {
-    S::SetActive(hintObject, false);
+    LevelScript::Hide(hintObject);
     if (isPress) return;
-    vel::GameObject* end = S::ObjectUnderPointer();
+    vel::GameObject* end = LevelScript::Tapped();
     if (!StartsLine(end) || !lineConnect) return;
     isPress = true;
     tempObj1 = vel::Ref<vel::GameObject>(*end);
@@ -161,8 +160,9 @@ void Level4Controller::PressPipe() {
 }
 
 void Level4Controller::DragLine() {
-    if (!isPress || !S::HeldInWorld() || !tempObj1 || !lineConnect || !lineConnect->gameObject().activeSelf()) return;
-    const vel::Vector2 pointer = S::PointerWorld();
+    if (!isPress || !LevelScript::HeldInWorld() || !tempObj1 || !lineConnect || !lineConnect->gameObject().activeSelf())
+        return;
+    const vel::Vector2 pointer = LevelScript::PointerWorld();
     lineConnect->SetPosition(1, {pointer.x, pointer.y, kLineZ});
 }
 
@@ -174,15 +174,15 @@ bool Level4Controller::Joins(vel::GameObject* from, vel::GameObject* to, const v
 
 void Level4Controller::ReleasePipe() {
     if (isPress && tempObj1) {
-        if (vel::GameObject* under = S::ObjectUnderPointer()) {
+        if (vel::GameObject* under = LevelScript::Tapped()) {
             tempObj2 = vel::Ref<vel::GameObject>(*under);
             if (!isConnectBlue && Joins(tempObj1.get(), under, blue1, blue2)) {
                 isConnectBlue = true;
-                S::Play(tubeRight, false);
+                LevelScript::Play(tubeRight, false);
             }
             if (!isConnectRed && Joins(tempObj1.get(), under, red1, red2)) {
                 isConnectRed = true;
-                S::Play(tubeRight, false);
+                LevelScript::Play(tubeRight, false);
             }
         }
     }
@@ -198,22 +198,22 @@ void Level4Controller::ShowFinishedLines() {
 }
 
 void Level4Controller::Step4() {
-    S::StopSounds();
+    LevelScript::StopAllSounds();
     vel::Log::Info("Step 4");
     isPlayable = false;
-    S::SetActive(mainPlay, false);
-    S::After(*this, 1, [this] {
-        S::Play(shower, false);
-        S::SetActive(CharShower, true);
-        S::SetActive(SmokeShower, true);
+    LevelScript::Hide(mainPlay);
+    LevelScript::After(*this, 1, [this] {
+        LevelScript::Play(shower, false);
+        LevelScript::Show(CharShower);
+        LevelScript::Show(SmokeShower);
     });
-    S::After(*this, 5, [this] {
-        S::StopSounds();
-        S::SetActive(SmokeShower, false);
+    LevelScript::After(*this, 5, [this] {
+        LevelScript::StopAllSounds();
+        LevelScript::Hide(SmokeShower);
         if (mcController) mcController->PlayAnimation("Idle", true);
     });
-    S::After(*this, 7, [this] {
-        S::Play(footStepWater, true);
+    LevelScript::After(*this, 7, [this] {
+        LevelScript::Play(footStepWater, true);
         if (mcController) {
             mcController->setShooesSkin("Shoes/Foot_Walk");
             mcController->PlayAnimation("Walk_Wear_Towel", true);

@@ -1,7 +1,7 @@
 #include "levels/Level5Controller.h"
 
 #include "frame/LevelManager.h"
-#include "levels/StoryLevel.h"
+#include "levels/LevelScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Methods.h"
@@ -9,10 +9,6 @@
 #include "platform/core/Transform.h"
 
 VEL_REGISTER_COMPONENT(Level5Controller);
-
-namespace {
-using S = StoryLevel;
-}
 
 void Level5Controller::Fields(vel::FieldVisitor& f) {
     LevelBaseController::Fields(f);
@@ -32,36 +28,36 @@ void Level5Controller::Methods(vel::MethodVisitor& m) {
 
 void Level5Controller::Start() {
     vel::Log::Info("Level 5 Start");
-    S::StopSounds();
+    LevelScript::StopAllSounds();
     // Turned while still under her old parent, so that she faces left under an unrotated one.
     if (MCController* heroine = LevelManager::Instance().mcController.get())
         heroine->transform().set_localEulerAngles({0, 180, 0});
     const vel::Vector3 scale{0.28f, 0.28f, 0.28f}, position{0, -4.77f, -1};
-    mcController = S::PlaceHeroine(*this, mainCharacter.get(), nullptr, &scale, &position);
+    mcController = LevelScript::TakeHeroine(*this, mainCharacter, position, scale);
     if (mcController) {
         mcController->setClothesSkin("Clothes/Towel");
         mcController->setShooesSkin("Shoes/Foot_Idle");
         mcController->PlayAnimation("Idle", true);
     }
-    S::SetActive(hintObject, false);
-    S::SetActive(GameScreen, false);
+    LevelScript::Hide(hintObject);
+    LevelScript::Hide(GameScreen);
     currentPhase = Level5Phase::Phase1;
     Step1();
 }
 
 void Level5Controller::Step1() {
     vel::Log::Info("Level 5 Step 1");
-    S::Fade(*this, [this] {
-        S::SetActive(towel, false);
-        S::SetActive(GameScreen, true);
-        S::SetActive(chatBubble, false);
+    LevelScript::Fade(*this, [this] {
+        LevelScript::Hide(towel);
+        LevelScript::Show(GameScreen);
+        LevelScript::Hide(chatBubble);
     });
-    S::After(*this, 3, [this] {
-        S::Play(humbleWomanSound, false);
-        S::SetActive(chatBubble, true);
-        S::SetText(chatText, "level5_change_cloth");
+    LevelScript::After(*this, 3, [this] {
+        LevelScript::Play(humbleWomanSound, false);
+        LevelScript::Show(chatBubble);
+        LevelScript::SetText(chatText, "level5_change_cloth");
         isPlayable = true;
-        S::SetActive(hintObject, true);
+        LevelScript::Show(hintObject);
     });
 }
 
@@ -74,24 +70,24 @@ void Level5Controller::Update() {
 }
 
 void Level5Controller::FollowPointer(vel::GameObject& piece) {
-    const vel::Vector2 pointer = S::PointerWorld();
+    const vel::Vector2 pointer = LevelScript::PointerWorld();
     piece.transform().set_position({pointer.x, pointer.y, kDragZ});
 }
 
 void Level5Controller::TakeTowelOff() {
-    if (S::PressedInWorld()) {
-        S::SetActive(hintObject, false);
-        if (oldDress && S::ObjectUnderPointer() == oldDress.get()) {
+    if (LevelScript::PressedInWorld()) {
+        LevelScript::Hide(hintObject);
+        if (oldDress && LevelScript::Tapped() == oldDress.get()) {
             // While the towel is held she shows what she wears under it.
             if (mcController) mcController->setClothesSkin("Clothes/Bikini");
             isPressed = true;
         }
     }
-    if (S::HeldInWorld() && isPressed && oldDress) FollowPointer(*oldDress);
-    if (!S::ReleasedInWorld() || !isPressed) return;
+    if (LevelScript::HeldInWorld() && isPressed && oldDress) FollowPointer(*oldDress);
+    if (!LevelScript::ReleasedInWorld() || !isPressed) return;
     isPressed = false;
     if (!oldDress || !correctOldDress) return;
-    if (S::PlaneDistance(oldDress->transform(), correctOldDress->transform()) > kTowelRemoveDistance) {
+    if (LevelScript::PlaneDistance(oldDress->transform(), correctOldDress->transform()) > kTowelRemoveDistance) {
         if (towel) {
             vel::Vector3 at = towel->transform().position();
             at.x = oldDress->transform().position().x;
@@ -108,35 +104,36 @@ void Level5Controller::TakeTowelOff() {
 }
 
 void Level5Controller::PutDressOn() {
-    if (S::PressedInWorld() && newDress && S::ObjectUnderPointer() == newDress.get()) isPressed = true;
-    if (S::HeldInWorld() && isPressed && newDress) {
+    if (LevelScript::PressedInWorld() && newDress && LevelScript::Tapped() == newDress.get()) isPressed = true;
+    if (LevelScript::HeldInWorld() && isPressed && newDress) {
         FollowPointer(*newDress);
-        if (correctPos && S::PlaneDistance(newDress->transform(), correctPos->transform()) < kDressSnapDistance) {
+        if (correctPos &&
+            LevelScript::PlaneDistance(newDress->transform(), correctPos->transform()) < kDressSnapDistance) {
             newDress->transform().set_position(correctPos->transform().position());
             Step3();
             return;
         }
     }
-    if (S::ReleasedInWorld()) isPressed = false;
+    if (LevelScript::ReleasedInWorld()) isPressed = false;
 }
 
 void Level5Controller::Step2() {
     vel::Log::Info("Level 5  Step 2");
     currentPhase = Level5Phase::Phase2;
-    S::Play(changeClothSound, false);
+    LevelScript::Play(changeClothSound, false);
 }
 
 void Level5Controller::Step3() {
-    S::Play(changeClothSound, false);
-    S::SetActive(newDress, false);
+    LevelScript::Play(changeClothSound, false);
+    LevelScript::Hide(newDress);
     if (mcController) {
         mcController->setClothesSkin("Clothes/Night_Club_Dress");
         mcController->setShooesSkin("Shoes/High_Heels_Idle");
     }
     vel::Log::Info(" Level 5 Step 3");
-    S::SetActive(chatBubble, false);
+    LevelScript::Hide(chatBubble);
     isPlayable = false;
-    S::After(*this, 2, [this] {
+    LevelScript::After(*this, 2, [this] {
         vel::Log::Info("----------Win");
         LevelManager::Instance().ShowResult(GameScreen ? &GameScreen->transform() : nullptr, Result::True);
     });

@@ -1,7 +1,7 @@
 #include "levels/Level6Controller.h"
 
 #include "frame/LevelManager.h"
-#include "levels/StoryLevel.h"
+#include "levels/LevelScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -15,7 +15,6 @@
 VEL_REGISTER_COMPONENT(Level6Controller);
 
 namespace {
-using S = StoryLevel;
 
 bool Below(const vel::Transform& t, const vel::Transform& ancestor) {
     for (const vel::Transform* p = &t; p; p = p->parent())
@@ -49,49 +48,49 @@ void Level6Controller::NpcAnimation(const char* name) {
 }
 
 void Level6Controller::Start() {
-    S::StopSounds();
+    LevelScript::StopAllSounds();
     const vel::Vector3 rotation{0, 0, 0}, scale{0.235f, 0.235f, 0.235f}, position{0.21f, -3.94f, 0};
-    mcController = S::PlaceHeroine(*this, MC.get(), &rotation, &scale, &position);
+    mcController = LevelScript::TakeHeroine(*this, MC, position, scale, rotation);
     NpcAnimation("Run");
-    S::SetActive(GameScreen, false);
-    S::SetActive(hintObject, false);
+    LevelScript::Hide(GameScreen);
+    LevelScript::Hide(hintObject);
     Step1();
 }
 
 void Level6Controller::Step1() {
     vel::Log::Info("Step 1");
-    S::Fade(*this, [this] {
+    LevelScript::Fade(*this, [this] {
         if (mcController) {
             mcController->setClothesSkin("Clothes/Night_Club_Dress");
             mcController->setShooesSkin("Shoes/High_Heels_Walk");
             mcController->PlayAnimation("Walk", true);
         }
-        S::SetActive(GameScreen, true);
+        LevelScript::Show(GameScreen);
     });
-    S::After(*this, 2, [this] {
-        S::Play(footstepSound, true);
+    LevelScript::After(*this, 2, [this] {
+        LevelScript::Play(footstepSound, true);
         if (!MC) return;
         vel::DOMoveX(MC->transform(), -2.93f, 2).OnComplete(BoundAction::To(*this, [this] {
-            S::StopSounds();
+            LevelScript::StopAllSounds();
             if (!mcController) return;
             mcController->setShooesSkin("Shoes/High_Heels_Idle");
             mcController->PlayAnimation("Idle", true);
         }));
     });
-    S::After(*this, 3, [this] {
-        S::Play(maleStepSound, true);
+    LevelScript::After(*this, 3, [this] {
+        LevelScript::Play(maleStepSound, true);
         if (!NPC) return;
         vel::DOMoveX(NPC->transform(), 1.58f, 1.3f).OnComplete(BoundAction::To(*this, [this] {
-            S::StopSounds();
+            LevelScript::StopAllSounds();
             NpcAnimation("Idle");
-            S::SetActive(NPCTalk, true);
-            S::Play(maleLaughSound, false);
+            LevelScript::Show(NPCTalk);
+            LevelScript::Play(maleLaughSound, false);
         }));
     });
-    S::After(*this, 6, [this] {
+    LevelScript::After(*this, 6, [this] {
         if (mcController) mcController->setEmotionSkin("Emotions/Angry");
-        S::SetActive(NPCTalk, false);
-        S::SetActive(MCTalk, true);
+        LevelScript::Hide(NPCTalk);
+        LevelScript::Show(MCTalk);
         Step2();
     });
 }
@@ -99,32 +98,32 @@ void Level6Controller::Step1() {
 void Level6Controller::Step2() {
     vel::Log::Info("Step 2");
     isPlayable = true;
-    S::SetActive(hintObject, true);
+    LevelScript::Show(hintObject);
 }
 
 void Level6Controller::Update() {
     if (!isPlayable) return;
     // A tester's shortcut; the rest of this frame's input is still read.
     if (vel::Input::current().GetKeyUp(vel::KeyCode::Space)) Step3();
-    if (S::PressedInWorld()) PickUpDog();
-    if (S::HeldInWorld() && isPressed && Dog) {
-        const vel::Vector2 pointer = S::PointerWorld();
+    if (LevelScript::PressedInWorld()) PickUpDog();
+    if (LevelScript::HeldInWorld() && isPressed && Dog) {
+        const vel::Vector2 pointer = LevelScript::PointerWorld();
         Dog->transform().set_position({pointer.x, pointer.y, kDragZ});
     }
-    if (S::ReleasedInWorld()) DropDog();
+    if (LevelScript::ReleasedInWorld()) DropDog();
 }
 
 void Level6Controller::PickUpDog() {
-    S::SetActive(hintObject, false);
-    if (!Dog || S::ObjectUnderPointer() != Dog.get()) return;
+    LevelScript::Hide(hintObject);
+    if (!Dog || LevelScript::Tapped() != Dog.get()) return;
     isPressed = true;
     ShowStillDog(false);
-    S::SetActive(DogAnim, true);
-    S::Play(dogSound, true);
+    LevelScript::Show(DogAnim);
+    LevelScript::Play(dogSound, true);
 }
 
 void Level6Controller::DropDog() {
-    S::StopSounds();
+    LevelScript::StopAllSounds();
     if (isPressed && Dog) {
         if (InDropZone(Dog->transform().position())) {
             if (DogAnim && NPC) {
@@ -134,7 +133,7 @@ void Level6Controller::DropDog() {
             Step3();
         } else {
             ShowStillDog(true);
-            S::SetActive(DogAnim, false);
+            LevelScript::Hide(DogAnim);
         }
     }
     isPressed = false;
@@ -151,13 +150,13 @@ void Level6Controller::Step3() {
     chaseStarted_ = true;
     vel::Log::Info("Step 3");
     isPlayable = false;
-    S::StopSounds();
-    S::Play(dogSound2, true);
-    S::After(*this, 0.5f, [this] {
-        S::SetActive(MCTalk, false);
+    LevelScript::StopAllSounds();
+    LevelScript::Play(dogSound2, true);
+    LevelScript::After(*this, 0.5f, [this] {
+        LevelScript::Hide(MCTalk);
         if (mcController) mcController->setEmotionSkin("Emotions/Smile");
-        S::Play(dogSound3, true);
-        S::Play(dogSound4, true);
+        LevelScript::Play(dogSound3, true);
+        LevelScript::Play(dogSound4, true);
         NpcAnimation("Run");
         if (npcAnim) npcAnim->transform().set_localEulerAngles({0, 0, 0});
         if (NPC) vel::DOMoveX(NPC->transform(), 12, 3).OnComplete(BoundAction::To(*this, [this] { WalkOff(); }));
@@ -170,9 +169,9 @@ void Level6Controller::WalkOff() {
         mcController->setShooesSkin("Shoes/High_Heels_Walk");
         mcController->PlayAnimation("Walk", true);
     }
-    S::StopSounds();
-    S::Play(girlSmirk, false);
-    S::Play(footstepSound, true);
+    LevelScript::StopAllSounds();
+    LevelScript::Play(girlSmirk, false);
+    LevelScript::Play(footstepSound, true);
     if (!MC) return;
     vel::DOMoveX(MC->transform(), 8.38f, 3).OnComplete(BoundAction::To(*this, [this] {
         LevelManager::Instance().ShowResult(GameScreen ? &GameScreen->transform() : nullptr, Result::True);

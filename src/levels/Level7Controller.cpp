@@ -12,7 +12,6 @@
 #include "platform/core/Transform.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/HUDPanelController.h"
 #include "screens/LocalizeHelper.h"
 #include "screens/Localization.h"
@@ -54,9 +53,8 @@ void Level7Controller::Start() {
                                     {"boyNgheoConfirmDialog", bool(boyNgheoConfirmDialog)}}))
         return;
     LevelScript::StopAllSounds();
-    mcController = vel::Ref<MCController>(LevelScript::Heroine(*this));
-    if (MCController* heroine = mcController.get())
-        LevelScript::PlaceHeroine(*heroine, mainCharacter->transform(), kHeroinePosition, kHeroineScale);
+    mcController =
+        vel::Ref<MCController>(LevelScript::TakeHeroine(*this, mainCharacter, kHeroinePosition, kHeroineScale));
     LevelScript::Hide(GameScreen);
     Step1();
 }
@@ -130,9 +128,8 @@ void Level7Controller::Step2() {
 void Level7Controller::Update() {
     if (!isPlayable) return;
     ShowVideoPrice();
-    vel::Input& input = vel::Input::current();
     // A choice is made when the finger lifts, and only by a press meant for the scene.
-    if (!input.GetMouseButtonUp() || vel::UiSystem::Current().PressBeganOnUi()) return;
+    if (!LevelScript::ReleasedInWorld()) return;
     if (vel::GameObject* tapped = LevelScript::Tapped()) Choose(*tapped);
 }
 

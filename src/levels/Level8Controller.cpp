@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UiSystem.h"
 
@@ -49,9 +48,8 @@ void Level8Controller::Start() {
     boyAnim = vel::Ref<vel::SkeletonAnimation>(ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab,
                                                                 boyChacracter->transform(), {0, 0, 0}, Describe()));
     Animate(boyAnim, "Idle", true);
-    mcController = vel::Ref<MCController>(LevelScript::Heroine(*this));
-    if (MCController* heroine = mcController.get())
-        LevelScript::PlaceHeroine(*heroine, mainCharacter->transform(), kHeroinePosition, kHeroineScale, LevelScript::kFaceRight);
+    mcController = vel::Ref<MCController>(
+        LevelScript::TakeHeroine(*this, mainCharacter, kHeroinePosition, kHeroineScale, LevelScript::kFaceRight));
     LevelScript::Hide(spiderWeb);
     LevelScript::Hide(GameScreen);
     LevelScript::Hide(hintObject);
@@ -115,7 +113,7 @@ void Level8Controller::Update() {
         if (LevelScript::Tapped() == spider.get()) isPressed = true;
     }
     if (input.GetMouseButton() && isPressed) {
-        vel::Vector3 world = vel::Camera::main().ScreenToWorldPoint(input.mousePosition());
+        vel::Vector2 world = LevelScript::PointerWorld();
         spider->transform().set_position({world.x, world.y, kDraggedZ});
     }
     if (input.GetMouseButtonUp()) {

@@ -1,8 +1,5 @@
 #include "levels/Level9Controller.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "frame/LevelManager.h"
 #include "levels/ChosenBoy.h"
 #include "levels/LevelScript.h"
@@ -12,11 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UiSystem.h"
-#include "screens/SoundManager.h"
 
 VEL_REGISTER_COMPONENT(Level9Controller);
 
@@ -28,18 +22,9 @@ constexpr int kHeroineOrder = 4, kBoyOrder = 5;
 constexpr float kStalkerUpY = -3.46f, kStalkerUpSeconds = 1;
 constexpr float kStalkerFleeX = 10, kStalkerFleeSeconds = 3;
 constexpr float kCoupleLeaveX = 10, kCoupleLeaveSeconds = 3;
-constexpr float kRadiansToNegatedDegrees = -57.29578f;
 
 void Animate(const vel::Ref<vel::SkeletonAnimation>& figure, const char* animation, bool loop) {
     if (vel::SkeletonAnimation* s = figure.get()) s->state().SetAnimation(0, animation, loop);
-}
-
-// Ends the sound effects playing `clip`, leaving the others.
-void StopClip(const vel::AssetPath& clip) {
-    if (clip.empty()) return;
-    std::string name = clip.path.substr(clip.path.find_last_of('/') + 1);
-    for (const auto& [id, audio] : Korvel::Sound::SoundManager::soundsAudio())
-        if (audio->Clip && audio->Clip->name() == name) audio->Stop();
 }
 
 }  // namespace
@@ -109,8 +94,7 @@ void Level9Controller::Step2() {
 void Level9Controller::Update() {
     if (!isPlayable) return;
     vel::Input& input = vel::Input::current();
-    bool meantForScene = !vel::UiSystem::Current().PressBeganOnUi();
-    if (input.GetMouseButton() && meantForScene) {
+    if (LevelScript::HeldInWorld()) {
         if (!rustling_) {
             rustling_ = true;
             LevelScript::Play(rustleSound, true);
@@ -120,21 +104,14 @@ void Level9Controller::Update() {
         Stamp(at, at);
     } else if (rustling_) {
         rustling_ = false;
-        StopClip(rustleSound);
+        LevelScript::Stop(rustleSound);
     }
     // Checked every frame: the last stroke may finish the bush after the finger has lifted.
     if (destructible->RemainingAlphaRatio() < kClearedBelow) Step3();
 }
 
 void Level9Controller::Stamp(vel::Vector2 from, vel::Vector2 to) {
-    // The engine always has a main camera (a default one when the scene has none).
-    vel::Camera& camera = vel::Camera::main();
-    float dx = to.x - from.x, dy = to.y - from.y;
-    float angle = dx * dx + dy * dy < 1e-10f ? 0 : std::atan2(dx, dy) * kRadiansToNegatedDegrees;
-    vel::Vector3 a = camera.ScreenToWorldPoint({from.x, from.y, 0}), b = camera.ScreenToWorldPoint({to.x, to.y, 0});
-    vel::Vector2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    float d = std::hypot(b.x - a.x, b.y - a.y);
-    vel::DestructibleSprite::StampAll(engine(), StampTexture(), centre, {kStampSize, kStampSize * std::max(d, 1.0f)}, angle, 1);
+    LevelScript::StampStroke(StampTexture(), from, to, kStampSize);
 }
 
 const vel::StampShape& Level9Controller::StampTexture() {

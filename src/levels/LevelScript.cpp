@@ -1,5 +1,9 @@
 #include "levels/LevelScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "frame/LevelBaseController.h"
 #include "frame/LevelManager.h"
 #include "levels/MCController.h"
@@ -16,7 +20,11 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/DestructibleSprite.h"
 #include "platform/scene/SpriteSource.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/HUDPanelController.h"
+#include "screens/LocalizeHelper.h"
+#include "screens/Localization.h"
 #include "screens/SoundManager.h"
 #include "util/BoundAction.h"
 #include "util/Extensions.h"
@@ -25,6 +33,7 @@ namespace {
 
 constexpr float kFadeToBlackSeconds = 0.5f;  // the HUD's fade reaches black after this
 constexpr float kStampBakePixelsPerUnit = 64;  // a stamp shape of 1 unit is 64 samples across
+constexpr float kRadiansToNegatedDegrees = -57.29578f;  // the stamp turns clockwise as the move turns
 
 }  // namespace
 
@@ -51,13 +60,25 @@ MCController* LevelScript::Heroine(LevelBaseController& level) {
     return heroine;
 }
 
-void LevelScript::PlaceHeroine(MCController& heroine, vel::Transform& parent, vel::Vector3 localPosition, float scale,
+void LevelScript::PlaceHeroine(MCController& heroine, vel::Transform& parent, vel::Vector3 localPosition, Scale scale,
                                std::optional<vel::Vector3> localRotation) {
     vel::Transform& t = heroine.transform();
     t.SetParent(&parent, true);
     if (localRotation) t.set_localEulerAngles(*localRotation);
-    t.set_localScale({scale, scale, scale});
+    t.set_localScale(scale.value);
     t.set_localPosition(localPosition);
+}
+
+MCController* LevelScript::TakeHeroine(LevelBaseController& level, const vel::Ref<vel::GameObject>& parent,
+                                       vel::Vector3 localPosition, Scale scale,
+                                       std::optional<vel::Vector3> localRotation) {
+    MCController* heroine = Heroine(level);
+    if (!heroine) return nullptr;
+    if (vel::GameObject* p = parent.get())
+        PlaceHeroine(*heroine, p->transform(), localPosition, scale, localRotation);
+    else
+        vel::Log::Errorf("{}: no object to place the heroine under; she stays where she is", level.Describe());
+    return heroine;
 }
 
 void LevelScript::Show(const vel::Ref<vel::GameObject>& object) {
@@ -74,12 +95,60 @@ void LevelScript::Play(const vel::AssetPath& clip, bool loop) {
         Korvel::Sound::SoundManager::PlaySound(loaded, loop);
 }
 
+void LevelScript::Stop(const vel::AssetPath& clip) {
+    if (clip.empty()) return;
+    auto loaded = vel::Resources::Load<vel::AudioClip>(clip.path);
+    if (!loaded) return;
+    for (auto& [id, audio] : Korvel::Sound::SoundManager::soundsAudio())
+        if (audio && audio->Clip == loaded && audio->IsPlaying) audio->Stop();
+}
+
 void LevelScript::StopAllSounds() { Korvel::Sound::SoundManager::StopAllSounds(); }
 
+void LevelScript::SetText(const vel::Ref<vel::Label>& label, std::string_view key) {
+    if (!label) return;
+    if (LocalizeHelper* helper = label->gameObject().GetComponent<LocalizeHelper>()) {
+        helper->Key = std::string(key);
+        helper->Localize();
+        return;
+    }
+    label->text = Korvel::Localization::Localization::Current().Get("localize", std::string(key));
+}
+
+void LevelScript::PointBubbleAt(const vel::Ref<vel::GameObject>& bubble, const vel::Transform& speaker) {
+    vel::UiRect* rect = bubble ? bubble->GetComponent<vel::UiRect>() : nullptr;
+    if (!rect) return;
+    // The shared bubble's body reaches 140 pixels left of its tail and 300 to the right.
+    constexpr float kLeft = 140, kRight = 300;
+    const float x = vel::Camera::main().WorldToScreenPoint(speaker.position()).x;
+    rect->anchoredPosition.x = std::clamp(x, kLeft, vel::Input::kScreenWidth - kRight);
+}
+
 vel::GameObject* LevelScript::Tapped() {
-    vel::Vector3 world = vel::Camera::main().ScreenToWorldPoint(vel::Input::current().mousePosition());
-    vel::RaycastHit2D hit = vel::Physics2D::Raycast({world.x, world.y}, {0, 0}, 0);
+    vel::RaycastHit2D hit = vel::Physics2D::Raycast(PointerWorld(), {0, 0}, 0);
     return hit.collider ? &hit.collider->gameObject() : nullptr;
+}
+
+vel::Vector2 LevelScript::PointerWorld() {
+    vel::Vector3 world = vel::Camera::main().ScreenToWorldPoint(vel::Input::current().mousePosition());
+    return {world.x, world.y};
+}
+
+bool LevelScript::PressedInWorld() {
+    return vel::Input::current().GetMouseButtonDown() && !vel::UiSystem::Current().PressBeganOnUi();
+}
+
+bool LevelScript::HeldInWorld() {
+    return vel::Input::current().GetMouseButton() && !vel::UiSystem::Current().PressBeganOnUi();
+}
+
+bool LevelScript::ReleasedInWorld() {
+    return vel::Input::current().GetMouseButtonUp() && !vel::UiSystem::Current().PressBeganOnUi();
+}
+
+float LevelScript::PlaneDistance(const vel::Transform& a, const vel::Transform& b) {
+    vel::Vector3 pa = a.position(), pb = b.position();
+    return std::hypot(pa.x - pb.x, pa.y - pb.y);
 }
 
 std::optional<vel::StampShape> LevelScript::LoadStamp(const vel::AssetPath& asset) {
@@ -103,6 +172,18 @@ std::optional<vel::StampShape> LevelScript::LoadStamp(const vel::AssetPath& asse
         vel::Log::Errorf("{}: not a stamp shape: {}", asset.path, e.what());
         return std::nullopt;
     }
+}
+
+void LevelScript::StampStroke(const vel::StampShape& shape, vel::Vector2 from, vel::Vector2 to, float width) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    float angle = dx * dx + dy * dy < 1e-10f ? 0 : std::atan2(dx, dy) * kRadiansToNegatedDegrees;
+    // The engine always has a main camera (a default one when the scene has none).
+    vel::Camera& camera = vel::Camera::main();
+    vel::Vector3 a = camera.ScreenToWorldPoint({from.x, from.y, 0}), b = camera.ScreenToWorldPoint({to.x, to.y, 0});
+    vel::Vector2 centre{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    float length = std::hypot(b.x - a.x, b.y - a.y);
+    vel::DestructibleSprite::StampAll(vel::Engine::Current(), shape, centre, {width, width * std::max(length, 1.0f)},
+                                      angle, 1);
 }
 
 bool LevelScript::Check(const vel::Component& level, std::initializer_list<Required> fields) {

@@ -29,6 +29,7 @@
 #include "platform/prefs/ProtectedPrefStore.h"
 #include "resources/TypeResourcesValue.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 extern char** environ;
 
@@ -103,22 +104,7 @@ std::int64_t Coins(const DataCreatePlayer& record) {
     return 0;
 }
 
-/// Sets an environment variable for one scope; the children started in it inherit it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using vel::test::ScopedEnv;
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file);

@@ -17,6 +17,7 @@
 #include "platform/scene/RenderSystem.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 
 namespace vel {
 namespace {
@@ -27,24 +28,7 @@ struct Press {
     bool repeat = false;  // the key held down: SDL repeats the press
 };
 
-/// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 class WindowInputTest : public test::EngineTest {
 protected:

@@ -6,6 +6,7 @@
 
 #include "frame/EventDispatcher.h"
 #include "support/EngineFixture.h"
+#include "support/LifetimeProbe.h"
 
 namespace {
 struct Owner : vel::Component {};
@@ -66,20 +67,10 @@ TEST_F(EventBus, OneDispatcherPerSceneItsListenersGoWithIt) {
     EXPECT_EQ(EventDispatcher::Instance().ListenerCount(), 0);
 }
 
-namespace {
-// Says when the last copy of a callback's captures goes.
-struct Probe {
-    explicit Probe(bool* flag) : gone(flag) {}
-    Probe(const Probe&) = delete;
-    ~Probe() { *gone = true; }
-    bool* gone;
-};
-}  // namespace
-
 TEST_F(EventBus, AListenerThatRemovesItselfKeepsItsCapturesUntilItReturns) {
     bool gone = false, goneDuringCall = true;
     EventDispatcher::ListenerId id = 0;
-    auto probe = std::make_shared<Probe>(&gone);
+    auto probe = std::make_shared<vel::test::LifetimeProbe>(&gone);
     id = EventDispatcherExtension::RegisterListener(nullptr, EventID::ShowRate,
         [probe, &id, &gone, &goneDuringCall](vel::Component*, const std::any&) {
             EventDispatcher::Instance().RemoveListener(EventID::ShowRate, id);

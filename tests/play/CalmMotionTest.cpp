@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ TEST_P(CalmMarksTest, MarksAppearWithoutTheirBounceAndTheHandIsAlreadyInPlace) {
     }
     ASSERT_TRUE(window().gameObject().activeInHierarchy()) << "the result opened the window";
     EXPECT_FALSE(mark.activeSelf()) << "either clip ends by hiding its mark";
+    if (c.result == Result::True) {
+        // The reward pointer is the game of the window: it swings under either choice.
+        vel::Transform& arrow = window().arrow->transform();
+        const float before = arrow.localEulerAngles().z;
+        Run(0.3);
+        EXPECT_GT(std::abs(EndGameWindow::WrapAngle(arrow.localEulerAngles().z - before)), 5) << "the pointer swings";
+    }
     EXPECT_NEAR(frames, 60, 2) << "the mark stays as long as the full appearance";
     const vel::Vector3 handLast = hand.position();
     if (c.calm) {

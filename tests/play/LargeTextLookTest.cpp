@@ -83,6 +83,16 @@ TEST_P(LargeTextLookTest, EveryLabelOfALevelsHudAndWindowFitsWithLargeText) {
     Hud().ShowHint();
     RunSeconds(0.2);
     ASSERT_FALSE(Hud().textHint->text.empty()) << "level 12 has a hint";
+    {
+        // Centred text: its lines take the middle of the box, and must stay clear of the bulb beside the title.
+        vel::Label& hint = *Hud().textHint;
+        vel::Rect box = vel::ComputeLayout(hint.gameObject()).ScreenBounds();
+        vel::TextLayout laid = vel::RenderSystem::Of(engine()).text().Layout(hint.text, hint.Style(1, {box.width, box.height}));
+        vel::Rect bulb = vel::ComputeLayout(HudObject("HintPanel/Bulb")).ScreenBounds();
+        const float top = box.y + box.height / 2 + laid.contentHeight / 2.0f;
+        const float left = box.x + box.width / 2 - laid.contentWidth / 2.0f;
+        EXPECT_FALSE(top > bulb.y && left < bulb.x + bulb.width) << "\"" << hint.text << "\" runs into the bulb";
+    }
     for (const std::string& fault : Faults(hud)) ADD_FAILURE() << look.name << ", hint panel: " << fault;
     Shot(std::string("hud-large-text-hint-") + look.name + ".png");
 

@@ -46,6 +46,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneScreenshot.h"
 #include "platform/ui/UiRect.h"
+#include "play/PlayStartup.h"
 #include "resources/ResourcesUtil.h"
 #include "screens/EndGameWindow.h"
 #include "screens/HUDPanelController.h"
@@ -139,17 +140,7 @@ public:
         for (int i = 0; i < 3; ++i) Step();
         ASSERT_TRUE(levels().currentLevel) << "level " << level << " did not load";
     }
-    void StartUp() {
-        GameManager::Instance()->Init();
-        BaseTracking::Instance()->Init();
-        GameManager::Instance()->LoadPlayerCreated();
-        AdvertisementManager::Instance()->Init();
-        AdvertisementManager::Instance()->LoadAds();
-        AdsManager::Instance()->Init();
-        BaseTracking& tracking = *BaseTracking::Instance();
-        vel::test::RunUntilReal(engine(), [&] { return tracking.IsReady(); }, 5);
-        ASSERT_TRUE(tracking.IsReady());
-    }
+    void StartUp() { StartServices(engine()); }
     /// The outcomes of the next rewarded videos, in order.
     void ScriptVideos(std::vector<vel::RewardedOutcome> outcomes) {
         vel::AdNetworkSimulator::Current().ScriptRewarded(std::move(outcomes));

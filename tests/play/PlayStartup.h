@@ -26,6 +26,20 @@ namespace play_test {
 
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(VELMORA_TEST_FIXTURES) / "levelflow"; }
 
+/// What the loading scene does before it opens the play scene, in its order, then the wait for
+/// the analytics check, which answers on another thread.
+inline void StartServices(vel::Engine& engine) {
+    GameManager::Instance()->Init();
+    BaseTracking::Instance()->Init();
+    GameManager::Instance()->LoadPlayerCreated();
+    AdvertisementManager::Instance()->Init();
+    AdvertisementManager::Instance()->LoadAds();
+    AdsManager::Instance()->Init();
+    BaseTracking& tracking = *BaseTracking::Instance();
+    vel::test::RunUntilReal(engine, [&] { return tracking.IsReady(); }, 5);
+    ASSERT_TRUE(tracking.IsReady());
+}
+
 class PlayTest : public vel::test::EngineTest {
 protected:
     PlayTest() {
@@ -34,16 +48,7 @@ protected:
         vel::Settings::Current().Set("analyticsDependencyStatus", "Available");
     }
 
-    /// What the loading scene does before it opens the play scene, in its order.
-    void StartUp() {
-        GameManager::Instance()->Init();
-        BaseTracking::Instance()->Init();
-        GameManager::Instance()->LoadPlayerCreated();
-        AdvertisementManager::Instance()->Init();
-        AdvertisementManager::Instance()->LoadAds();
-        AdsManager::Instance()->Init();
-        WaitTrackingReady();
-    }
+    void StartUp() { StartServices(engine()); }
     /// Loads "ModePlay" and runs until the level manager has started and its reports are sent
     /// (user properties go out one frame after they are set).
     void OpenPlay() {
@@ -57,12 +62,6 @@ protected:
 
     DataCreatePlayer& record() { return *GameManager::Instance()->dataCreatePlayer; }
     LevelManager& levels() { return LevelManager::Instance(); }
-
-    void WaitTrackingReady() {
-        BaseTracking& tracking = *BaseTracking::Instance();
-        vel::test::RunUntilReal(engine(), [&] { return tracking.IsReady(); }, 5);
-        ASSERT_TRUE(tracking.IsReady());
-    }
 
     /// A sound effect with this clip name is sounding now.
     static bool Sounding(std::string_view clipName) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "support/EngineFixture.h"
+#include "support/LifetimeProbe.h"
 #include "util/Extensions.h"
 #include "util/ShortTimeInGame.h"
 #include "util/TimeCoolDown.h"
@@ -127,16 +128,6 @@ TEST_F(Timers, TimerIgnoringTheTimeScaleCountsRealSecondsEvenWhenPaused) {
     EXPECT_GE(repeats, 5);
 }
 
-namespace {
-// Says when the last copy of an action's captures goes.
-struct Probe {
-    explicit Probe(bool* flag) : gone(flag) {}
-    Probe(const Probe&) = delete;
-    ~Probe() { *gone = true; }
-    bool* gone;
-};
-}  // namespace
-
 // The action is taken out of the map before it runs: killing its own timer inside it must not
 // destroy the action that is running (its captures would go with it).
 TEST_F(Timers, AnActionMayKillItsOwnTimer) {
@@ -145,7 +136,7 @@ TEST_F(Timers, AnActionMayKillItsOwnTimer) {
         SCOPED_TRACE(c.repeating ? "repeating" : "one-shot");
         bool gone = false, goneDuringAction = false;
         int runs = 0, id = 0;
-        auto probe = std::make_shared<Probe>(&gone);
+        auto probe = std::make_shared<vel::test::LifetimeProbe>(&gone);
         std::function<void()> action = [probe, &id, &runs, &gone, &goneDuringAction] {
             TimeHelper::KillTimer(id);
             goneDuringAction = gone;

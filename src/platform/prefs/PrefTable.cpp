@@ -1,15 +1,14 @@
 #include "platform/prefs/PrefTable.h"
 
 #include <sqlite3.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/UtcStamp.h"
 
 namespace vel {
 namespace {
@@ -68,15 +67,6 @@ int BindCell(sqlite3_stmt* stmt, int index, const PrefCell& cell) {
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 }  // namespace

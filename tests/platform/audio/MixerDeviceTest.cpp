@@ -7,6 +7,7 @@
 
 #include "platform/audio/MixerDevice.h"
 #include "platform/core/Log.h"
+#include "support/ScopedEnv.h"
 
 using namespace vel;
 
@@ -18,22 +19,7 @@ std::shared_ptr<const AudioClip> Tone(double seconds) {
     return std::make_shared<const AudioClip>("Beep", std::move(samples), 1);
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vel::test::ScopedEnv;
 
 }  // namespace
 
