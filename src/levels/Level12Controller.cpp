@@ -33,7 +33,7 @@ const std::string kVideoButton = "Level7_Button";
 
 void Level12Controller::Start() {
     // A retry mid-walk must not carry the old level's footsteps into the café.
-    Korvel::Sound::SoundManager::StopAllSounds();
+    LevelScript::StopAllSounds();
     boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyParentIntro->transform(),
                                LevelScript::kFaceRight, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;
