@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         desc.title = "Velmora reference scene";
         desc.width = reference::kWidth;
         desc.height = reference::kHeight;
-        desc.allowAccelerated = false;
+        desc.renderer = vel::RendererChoice::Software;
         vel::RenderSystem::Of(engine).SetDevice(std::make_unique<vel::SdlWindowDevice>(desc));
         if (!vel::Instantiate(std::string(argv[1]))) {
             std::fprintf(stderr, "bench_reference_velmora: %s does not build (see the error above)\n", argv[1]);

@@ -54,7 +54,7 @@ TEST_F(RunGameTest, AMissingViewFails) {
 TEST(GameOptionsTest, ParsesFlagsAndNamesTheBadOne) {
     std::string error;
     auto o = ParseGameOptions({"velmora", "--frames", "12", "--lang", "French", "--view", "Prefabs/Demo",
-                               "--screenshot-every", "0.25", "out", "--autoplay"},
+                               "--screenshot-every", "0.25", "out", "--autoplay", "--renderer", "software", "--fps", "0"},
                               error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->frames, 12);
@@ -63,6 +63,9 @@ TEST(GameOptionsTest, ParsesFlagsAndNamesTheBadOne) {
     EXPECT_EQ(o->screenshotEvery, 0.25);
     EXPECT_EQ(o->screenshotDir, "out");
     EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->renderer, "software");
+    EXPECT_EQ(o->fps, 0);
+    EXPECT_EQ(ParseGameOptions({"velmora"}, error)->fps, -1) << "no --fps keeps the game's own rate";
 
     struct Case { std::vector<std::string> args; const char* error; };
     const Case bad[] = {
@@ -71,6 +74,11 @@ TEST(GameOptionsTest, ParsesFlagsAndNamesTheBadOne) {
         {{"velmora", "--frames", "10x"}, "not '10x'"},
         {{"velmora", "--screenshot-every", "0", "dir"}, "seconds above 0"},
         {{"velmora", "--screenshot-every", "1"}, "a folder after the seconds"},
+        {{"velmora", "--renderer", "gpu"}, "--renderer needs auto, accelerated or software, not 'gpu'"},
+        {{"velmora", "--renderer"}, "--renderer needs"},
+        {{"velmora", "--fps", "-1"}, "--fps needs a whole number of frames a second from 0 (unthrottled) to 1000, not '-1'"},
+        {{"velmora", "--fps", "sixty"}, "not 'sixty'"},
+        {{"velmora", "--fps", "2000"}, "not '2000'"},
         {{"velmora", "--fullscreen"}, "unknown flag '--fullscreen'"},
     };
     for (const Case& c : bad) {

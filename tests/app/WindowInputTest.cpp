@@ -80,7 +80,7 @@ void WindowInputTest::PlayTheTable(int screenWidth, int screenHeight) {
         WindowDesc desc;
         desc.width = 180;
         desc.height = 320;
-        desc.allowAccelerated = false;
+        desc.renderer = RendererChoice::Software;
         SdlWindowDevice device(desc);
         Window window(engine(), device);
         std::vector<KeyCode> seen;
@@ -135,7 +135,7 @@ TEST_F(WindowInputTest, AResizedWindowKeepsThePortraitScreenLetterBoxedUnderTheP
     WindowDesc desc;
     desc.width = 180;
     desc.height = 320;
-    desc.allowAccelerated = false;  // window pixels, letter-boxed by the game's own view
+    desc.renderer = RendererChoice::Software;  // window pixels, letter-boxed by the game's own view
     auto owned = std::make_unique<SdlWindowDevice>(desc);
     SdlWindowDevice& device = *owned;
     Window window(engine(), device);

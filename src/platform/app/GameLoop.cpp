@@ -15,12 +15,14 @@
 #include <fmt/format.h>
 
 #include "platform/app/Application.h"
+#include "platform/app/Settings.h"
 #include "platform/app/Window.h"
 #include "platform/assets/AssetErrors.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "platform/render/SoftwareDevice.h"
 #include "platform/scene/AudioSystem.h"
@@ -100,7 +102,9 @@ public:
         std::unique_ptr<Window> window;
         if (!headless) {
             try {
-                auto device = std::make_unique<SdlWindowDevice>(Window::DescForDisplay());
+                WindowDesc desc = Window::DescForDisplay();
+                desc.renderer = WindowRenderer();
+                auto device = std::make_unique<SdlWindowDevice>(desc);
                 if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
                     std::fprintf(stderr,
                                  "velmora: no window can be shown (%s; SDL fell back to its '%s' video driver); "
@@ -158,7 +162,7 @@ public:
             if (engine.quitRequested()) break;
             // A view is for checking assets: one that did not build ends the run.
             if (!options_.view.empty() && AssetErrors::buildFailures() > failuresBefore) break;
-            if (window) next = SleepToBudget(next);
+            if (window) next = SleepToBudget(next, options_.fps);
         }
         // How long the run lasted, for whoever scripts it (the --frames default depends on the mode).
         std::printf("velmora: ran %d frames, %.1f s of game time\n", ran, static_cast<double>(engine.time().unscaledTime));
@@ -186,9 +190,16 @@ public:
     }
 
 private:
-    // Holds the frame rate the game asks for; a late frame does not make the next ones hurry.
-    static std::chrono::steady_clock::time_point SleepToBudget(std::chrono::steady_clock::time_point next) {
-        int rate = Application::targetFrameRate();
+    // The flag, else the setting (whose choices Settings has checked, keeping "auto" for a bad one).
+    RendererChoice WindowRenderer() const {
+        std::string name = options_.renderer.empty() ? Settings::Current().GetString("renderer") : options_.renderer;
+        return RendererChoiceFromName(name).value_or(RendererChoice::Auto);
+    }
+
+    // Holds the frame rate the game asks for (or --fps); a late frame does not make the next ones hurry.
+    static std::chrono::steady_clock::time_point SleepToBudget(std::chrono::steady_clock::time_point next, int fps) {
+        if (fps == 0) return std::chrono::steady_clock::now();
+        int rate = fps > 0 ? fps : Application::targetFrameRate();
         if (rate <= 0) rate = kDefaultFrameRate;
         next += std::chrono::microseconds(1000000 / rate);
         auto now = std::chrono::steady_clock::now();
@@ -217,6 +228,10 @@ std::string GameUsage() {
         "  --view PATH                show a template (Prefabs/Demo) or a scene (Scenes/ModePlay);\n"
         "                             a view that does not build ends the run with status 1\n"
         "  --assets DIR               look for assets in DIR before the game's own (to try a level's files)\n"
+        "  --renderer NAME            the window's renderer: auto (accelerated unless the GL driver\n"
+        "                             rasterises on the CPU), accelerated or software; default: the\n"
+        "                             \"renderer\" setting\n"
+        "  --fps N                    the window's frame cap (0: unthrottled; default: the game's rate)\n"
         "  --autoplay                 a bot plays the levels through the same input as a player;\n"
         "                             headless, the run lasts until the bot ends it\n"
         "  --help                     this text\n"
@@ -292,6 +307,21 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.assets = *v;
+        } else if (a == "--renderer") {
+            auto v = value("auto, accelerated or software");
+            if (!v) return std::nullopt;
+            if (!RendererChoiceFromName(*v)) {
+                error = "--renderer needs " + std::string(RendererChoiceNames()) + ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.renderer = *v;
+        } else if (a == "--fps") {
+            auto v = value("frames a second");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.fps) || o.fps < 0 || o.fps > 1000) {
+                error = "--fps needs a whole number of frames a second from 0 (unthrottled) to 1000, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--view") {
             auto v = value("a template or scene path");
             if (!v) return std::nullopt;

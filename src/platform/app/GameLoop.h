@@ -21,6 +21,8 @@ struct GameOptions {
     std::string lang;
     std::string view;                ///< template or "Scenes/Name" to show instead of the game
     std::string assets;              ///< a folder searched for assets before the game's own
+    std::string renderer;            ///< auto, accelerated or software; empty: the "renderer" setting
+    int fps = -1;                    ///< window frame cap; 0: unthrottled; -1: the game's own rate
 };
 
 /// What the game adds to the engine's run; main() fills it in.

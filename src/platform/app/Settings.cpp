@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,7 +64,11 @@ std::string Problem(const SettingRule& rule, const json& value) {
         double v = value.get<double>();
         fits = v >= rule.min && v <= rule.max;
     }
+    if (fits && !rule.choices.empty())
+        fits = std::ranges::find(rule.choices, value.get<std::string>()) != rule.choices.end();
     if (fits) return {};
+    if (!rule.choices.empty())
+        return fmt::format("\"{}\" must be one of \"{}\", not {}", rule.key, fmt::join(rule.choices, "\", \""), JsonQuote(value));
     return fmt::format("\"{}\" must be {}{}, not {}", rule.key, KindName(rule.kind), RangeText(rule), JsonQuote(value));
 }
 
@@ -154,6 +159,10 @@ const std::vector<SettingRule>& Settings::Known() {
         {"textCacheBudgetMiB", SettingKind::Int, 4, 1, 1024,
          "MiB of rendered label images kept for reuse, least recently used evicted first; an image drawn "
          "in the current frame is kept even beyond it"},
+        {"renderer", SettingKind::String, "auto", 0, 0,
+         "the window's renderer: \"accelerated\", \"software\", or \"auto\" (accelerated unless its GL driver "
+         "rasterises on the CPU); --renderer overrides it",
+         {"auto", "accelerated", "software"}},
         {"adSimSeed", SettingKind::Int, 0, 0, 0, "ad simulator: seed of the fill draws; 0 draws a new one each run"},
         {"analyticsDependencyDelaySeconds", SettingKind::Double, 0.5, 0, 600,
          "analytics sink: real seconds the dependency check takes on its worker thread"},

@@ -24,6 +24,7 @@ struct SettingRule {
     nlohmann::json defaultValue;
     double min = 0, max = 0;  ///< inclusive range of a number; min == max: any value
     std::string_view meaning;
+    std::vector<std::string_view> choices{};  ///< the texts a String may hold; empty: any text
 };
 
 /// A settings file that cannot be read as a JSON object.

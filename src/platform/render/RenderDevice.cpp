@@ -1,11 +1,17 @@
 #include "platform/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/render/PngFile.h"
 
 namespace vel {
+
+bool DrawsAtTextureSize(const QuadDraw& quad) {
+    return std::fabs(std::fabs(quad.size.x) - static_cast<float>(quad.texture.width)) < 1 &&
+           std::fabs(std::fabs(quad.size.y) - static_cast<float>(quad.texture.height)) < 1;
+}
 
 Texture RenderDevice::CreateTexture(const PixelBuffer& pixels) {
     if (pixels.empty()) return {};
@@ -54,6 +60,7 @@ void RenderDevice::BeginFrame(Color clear) {
 void RenderDevice::DrawQuad(const QuadDraw& quad) {
     ++stats_.quads;
     if (quad.tint.a <= 0 || quad.size.x == 0 || quad.size.y == 0 || !IsAlive(quad.texture)) return;
+    if (!DrawsAtTextureSize(quad)) ++stats_.scaledQuads;
     DoDrawQuad(quad);
 }
 

@@ -27,6 +27,10 @@ struct QuadDraw {
     Color tint = Color::white();  ///< multiplies the texture's colour and alpha
 };
 
+/// True when the quad's size is its texture's to within a pixel: back ends then draw it at the
+/// texture's own size on whole pixels, so it is copied, not scaled.
+bool DrawsAtTextureSize(const QuadDraw& quad);
+
 /// A polyline drawn as a strip of triangles with a soft one-pixel edge.
 struct LineDraw {
     std::vector<Vector2> points{};  ///< output pixels; fewer than two draws nothing
@@ -40,6 +44,7 @@ enum class MaskInteraction { VisibleInside, VisibleOutside };
 
 struct RenderStats {
     std::uint64_t frames = 0, quads = 0, lines = 0, rects = 0, maskGroups = 0;
+    std::uint64_t scaledQuads = 0;  ///< quads drawn at another size than their texture's
 };
 
 class RenderDevice {

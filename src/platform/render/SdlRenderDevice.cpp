@@ -94,6 +94,12 @@ struct SdlRenderDevice::Impl {
         if (q.flipY != (q.size.y < 0)) flip |= SDL_FLIP_VERTICAL;
         float w = std::fabs(q.size.x), h = std::fabs(q.size.y);
         SDL_FRect dst{q.center.x - w * 0.5f, q.center.y - h * 0.5f, w, h};
+        // At its own size on whole pixels a texture is copied, not resampled, on either renderer.
+        if (DrawsAtTextureSize(q)) {
+            w = static_cast<float>(q.texture.width);
+            h = static_cast<float>(q.texture.height);
+            dst = {std::round(q.center.x - w * 0.5f), std::round(q.center.y - h * 0.5f), w, h};
+        }
         // The software renderer's filtered rotation costs about 0.8 ms a quad at 720x1280, the
         // unfiltered one a fifth of that; the baked edges are already soft, so it looks the same.
         if (softwareRenderer) SDL_SetTextureScaleMode(texture, q.rotation == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

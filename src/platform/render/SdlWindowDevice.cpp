@@ -3,10 +3,24 @@
 #include <stdexcept>
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 
 namespace vel {
+namespace {
+
+// SDL's GL renderers leave their context current; other back ends have no GL name to give.
+std::string GlRendererName() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+}  // namespace
 
 SdlWindowDevice::SdlWindowDevice(const WindowDesc& desc) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -19,9 +33,7 @@ SdlWindowDevice::SdlWindowDevice(const WindowDesc& desc) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("window: cannot open a window: " + error);
     }
-    if (desc.allowAccelerated) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    accelerated_ = renderer_ != nullptr;
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    MakeRenderer(desc.renderer);
     if (!renderer_) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -35,9 +47,29 @@ SdlWindowDevice::SdlWindowDevice(const WindowDesc& desc) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Attach(renderer_);
-    Log::Infof("window: {} renderer{}, masks cut on the {}", info.name ? info.name : "?",
-               accelerated_ ? " with logical size" : " at window size", MasksOnRenderer() ? "renderer" : "CPU");
+    Log::Infof("window: {} renderer{} ({}), masks cut on the {}", info.name ? info.name : "?",
+               accelerated_ ? " with logical size" : " at window size", rendererReason_,
+               MasksOnRenderer() ? "renderer" : "CPU");
     RefreshView();
+}
+
+void SdlWindowDevice::MakeRenderer(RendererChoice choice) {
+    if (choice != RendererChoice::Software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) rendererReason_ = fmt::format("no accelerated renderer: {}", SDL_GetError());
+    }
+    if (renderer_) {
+        RendererDecision decision = DecideRenderer(choice, GlRendererName());
+        rendererReason_ = std::move(decision.reason);
+        if (!decision.keepAccelerated) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    } else if (choice == RendererChoice::Software) {
+        rendererReason_ = "asked for";
+    }
+    accelerated_ = renderer_ != nullptr;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
 
 SdlWindowDevice::~SdlWindowDevice() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/RendererChoice.h"
 #include "platform/render/SdlRenderDevice.h"
 
 struct SDL_Window;
@@ -17,7 +18,7 @@ struct WindowDesc {
     int width = RenderView::kReferenceWidth;   ///< window size in screen coordinates
     int height = RenderView::kReferenceHeight;
     std::optional<int> x, y;                   ///< top left in screen coordinates; centred when unset
-    bool allowAccelerated = true;              ///< false forces the software renderer
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class SdlWindowDevice : public SdlRenderDevice {
@@ -30,16 +31,20 @@ public:
     /// For input and text input, which need the window.
     SDL_Window* window() const { return window_; }
     bool accelerated() const { return accelerated_; }
+    /// Why this renderer was taken (also logged).
+    const std::string& rendererReason() const { return rendererReason_; }
 
 protected:
     void DoBeginFrame(Color clear) override;
 
 private:
     void RefreshView();
+    void MakeRenderer(RendererChoice choice);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool accelerated_ = false;
+    std::string rendererReason_;
     RenderView view_;
 };
 

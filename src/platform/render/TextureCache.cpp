@@ -1,9 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/FieldError.h"
@@ -16,11 +14,8 @@ TextureCache::TextureCache(RenderDevice& device, std::size_t budgetBytes) : devi
 TextureCache::~TextureCache() { Clear(); }
 
 int TextureCache::BakeSide(float pixels) {
-    int n = std::clamp(static_cast<int>(std::ceil(pixels - 1e-3f)), 1, ShapeBaker::kMaxSide);
-    if (n <= 16) return n;
-    // Eight steps per octave: at most 12.5% of stretch.
-    int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(n))) / 8;
-    return std::min((n + step - 1) / step * step, ShapeBaker::kMaxSide);
+    if (!(pixels < static_cast<float>(ShapeBaker::kMaxSide))) return ShapeBaker::kMaxSide;  // also NaN
+    return std::clamp(static_cast<int>(std::lround(pixels)), 1, ShapeBaker::kMaxSide);
 }
 
 std::size_t TextureCache::KeyHash::operator()(const Key& key) const {
@@ -34,16 +29,47 @@ Texture TextureCache::Shape(const ShapeDesc& shape, float width, float height) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
+    auto since = unsettled_.try_emplace(key, Unsettled{frame_, frame_}).first;
+    since->second.lastFrame = frame_;
+    bool settled = frame_ - since->second.firstFrame + 1 >= static_cast<std::uint64_t>(kSettleFrames);
+    if (!settled)
+        if (const Entry* near = Borrow(key)) return near->texture;
+    unsettled_.erase(since);
+    return Bake(std::move(key));
+}
+
+// The bake of the same shape whose size is nearest, if it is within kMaxStretch on both axes.
+const TextureCache::Entry* TextureCache::Borrow(const Key& key) {
+    auto sizes = sizes_.find(key.shape);
+    if (sizes == sizes_.end()) return nullptr;
+    const Size* best = nullptr;
+    float bestStretch = kMaxStretch;
+    for (const Size& size : sizes->second) {
+        float sx = static_cast<float>(std::max(size.width, key.width)) / static_cast<float>(std::min(size.width, key.width));
+        float sy = static_cast<float>(std::max(size.height, key.height)) / static_cast<float>(std::min(size.height, key.height));
+        if (float stretch = std::max(sx, sy); stretch <= bestStretch) {
+            bestStretch = stretch;
+            best = &size;
+        }
+    }
+    if (!best) return nullptr;
+    Entry& entry = shapes_.at(Key{key.shape, best->width, best->height});
+    entry.lastFrame = frame_;
+    return &entry;
+}
+
+Texture TextureCache::Bake(Key key) {
     PixelBuffer pixels;
     try {
-        pixels = ShapeBaker::Bake(shape, key.width, key.height);
+        pixels = ShapeBaker::Bake(key.shape, key.width, key.height);
     } catch (const std::exception& e) {
-        Log::Errorf("render: cannot bake {}: {}", ShapeKindName(shape.kind), e.what());
+        Log::Errorf("render: cannot bake {}: {}", ShapeKindName(key.shape.kind), e.what());
         return {};
     }
     Texture texture = device_.CreateTexture(pixels);
     ++bakes_;
     bakedBytes_ += static_cast<std::size_t>(key.width) * key.height * 4;
+    sizes_[key.shape].push_back({key.width, key.height});
     shapes_.emplace(std::move(key), Entry{texture, frame_});
     return texture;
 }
@@ -55,7 +81,17 @@ Texture TextureCache::File(const std::string& path) {
 
 void TextureCache::NextFrame() {
     Trim();
+    // Only sizes drawn in the frame that ends stay unsettled: a gap starts their count again.
+    std::erase_if(unsettled_, [&](const auto& item) { return item.second.lastFrame != frame_; });
     ++frame_;
+}
+
+void TextureCache::Release(const Key& key, Texture texture) {
+    bakedBytes_ -= static_cast<std::size_t>(key.width) * key.height * 4;
+    device_.DestroyTexture(texture);
+    auto sizes = sizes_.find(key.shape);
+    std::erase(sizes->second, Size{key.width, key.height});
+    if (sizes->second.empty()) sizes_.erase(sizes);
 }
 
 void TextureCache::Trim() {
@@ -66,8 +102,7 @@ void TextureCache::Trim() {
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastFrame < b->second.lastFrame; });
     for (auto it : old) {
         if (bakedBytes_ <= budget_) break;
-        bakedBytes_ -= static_cast<std::size_t>(it->first.width) * it->first.height * 4;
-        device_.DestroyTexture(it->second.texture);
+        Release(it->first, it->second.texture);
         shapes_.erase(it);
     }
 }
@@ -76,6 +111,8 @@ void TextureCache::Clear() {
     for (auto& [key, entry] : shapes_) device_.DestroyTexture(entry.texture);
     for (auto& [path, texture] : files_) device_.DestroyTexture(texture);
     shapes_.clear();
+    sizes_.clear();
+    unsettled_.clear();
     files_.clear();
     bakedBytes_ = 0;
 }

@@ -68,6 +68,24 @@ TEST_F(SettingsFile, UnknownKeysAreWarnedAndBadValuesNameTheirKey) {
     EXPECT_EQ(s.GetInt("adSimSeed"), 0);
 }
 
+TEST_F(SettingsFile, AChoiceSettingTakesOnlyItsNamedTexts) {
+    Settings fromFile = Settings::Load(Write(R"({"renderer": "gpu"})"), Env());
+    EXPECT_EQ(log_.Count(LogLevel::Error, "\"renderer\" must be one of \"auto\", \"accelerated\", \"software\", not \"gpu\""), 1u);
+    EXPECT_EQ(fromFile.GetString("renderer"), "auto");
+
+    env_["VELMORA_RENDERER"] = "software";
+    EXPECT_EQ(Settings::Load(Write(R"({"renderer": "accelerated"})"), Env()).GetString("renderer"), "software");
+    env_["VELMORA_RENDERER"] = "Software";  // names are exact
+    EXPECT_EQ(Settings::Load(Write("{}"), Env()).GetString("renderer"), "auto");
+    EXPECT_EQ(log_.Count(LogLevel::Error, "VELMORA_RENDERER"), 1u);
+
+    Settings set;
+    EXPECT_THROW(set.Set("renderer", "fast"), std::invalid_argument);
+    EXPECT_THROW(set.Set("renderer", 1), std::invalid_argument);
+    set.Set("renderer", "accelerated");
+    EXPECT_EQ(set.GetString("renderer"), "accelerated");
+}
+
 TEST_F(SettingsFile, AFileThatIsNoJsonObjectNamesItselfAndTheLine) {
     auto file = Write("{\n  \"adAppKey\": \"a\",\n  \"httpsOnly\": tru\n}");
     try {

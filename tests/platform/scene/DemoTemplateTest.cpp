@@ -87,7 +87,7 @@ TEST_F(DemoTemplateTest, EveryPieceShowsWhereItShould) {
         {"ground", {0.2f, -6.5f}, {0x5d, 0x9f, 0x50, 255}, 60},
         {"wall", {-4.4f, -3.6f}, {0xe8, 0xd1, 0xa5, 255}, 50},
         {"kite", {-1.6f, 1.0f}, {0xff, 0x93, 0x77, 255}, 60},
-        {"crate", {1.75f, -3.2f}, {0xd0, 0x93, 0x50, 255}, 80},
+        {"crate", {1.75f, -3.3f}, {0xd0, 0x93, 0x50, 255}, 80},  // inside the inner frame, clear of its edge
         {"star under the card", {3.55f, -2.2f}, {0xc4, 0xca, 0xd6, 255}, 40},  // still covered in silver
     };
     for (const Spot& s : spots) {
