@@ -10,4 +10,5 @@ public:
     static inline const std::string GAMEPLAY_COMPLETE_BUTTON = "gameplay_complete_button";
     static inline const std::string SHOP_WATCH_ADS_BUTTON = "shop_watch_ads_button";
     static inline const std::string ENDGAME_WATCH_ADS_BUTTON = "endgame_watch_ads_button";
+    static inline const std::string SETTINGS_BUTTON = "settings_button";
 };

@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "analytics/BaseTracking.h"
 #include "analytics/TrackingHelper.h"
+#include "analytics/VelmoraButtonName.h"
 #include "data/LevelDesignData.h"
 #include "frame/EventDispatcher.h"
 #include "frame/GameManager.h"
@@ -16,6 +17,7 @@
 #include "platform/app/PassPhrase.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Methods.h"
 #include "platform/core/Registry.h"
@@ -30,6 +32,9 @@
 #include "screens/Locale.h"
 #include "screens/Localization.h"
 #include "screens/NoVideoNote.h"
+#include "screens/RatePopup.h"
+#include "screens/SettingsPanel.h"
+#include "screens/ShopWindowController.h"
 #include "screens/SoundManager.h"
 #include "screens/UIButtonLanguage.h"
 #include "screens/UIPopupReward.h"
@@ -100,6 +105,7 @@ void HUDPanelController::Fields(vel::FieldVisitor& f) {
     f("languageColumns", languageColumns)("languageCell", languageCell);
     f("fadeScreen", fadeScreen)("buttonHint", buttonHint)("buttonSkip", buttonSkip)("buttonVideo", buttonVideo);
     f("noVideoNote", noVideoNote)("numberCheat", numberCheat)("shopWindow", shopWindow)("rewardPopup", rewardPopup);
+    f("settingsPanel", settingsPanel);
 }
 
 void HUDPanelController::Methods(vel::MethodVisitor& m) {
@@ -109,6 +115,7 @@ void HUDPanelController::Methods(vel::MethodVisitor& m) {
     m("NextLevel", [this] { NextLevel(); });
     m("GetReward", [this] { GetReward(); });
     m("OpenShop", [this] { OpenShop(); });
+    m("OpenSettings", [this] { OpenSettings(); });
     m("ClickCheat", [this] { ClickCheat(); });
     m("EnterPassword", [this] { EnterPassword(); });
     m("SetCheatLevel", [this] { SetCheatLevel(); });
@@ -195,7 +202,10 @@ void HUDPanelController::BuildLanguageButtons() {
     }
 }
 
-void HUDPanelController::Update() { RefreshVideoLooks(); }
+void HUDPanelController::Update() {
+    RefreshVideoLooks();
+    if (vel::Input::current().GetKeyDown(vel::KeyCode::Escape)) Escape();
+}
 
 void HUDPanelController::RefreshVideoLooks() {
     bool ready = VideoReady();
@@ -366,6 +376,41 @@ void HUDPanelController::OpenShop() {
     ClickSound();
     if (vel::GameObject* shop = shopWindow.get()) shop->SetActive(true);
     else vel::Log::Errorf("{}: field 'shopWindow' is not set; the coin counter opens nothing", Describe());
+}
+
+// ---------------------------------------------------------------- settings and Escape
+
+void HUDPanelController::OpenSettings() {
+    SettingsPanel* panel = settingsPanel.get();
+    if (!panel) {
+        vel::Log::Errorf("{}: field 'settingsPanel' is not set; the gear opens nothing", Describe());
+        return;
+    }
+    if (panel->isOpen()) return;
+    ClickSound();
+    ReportClick(VelmoraButtonName::SETTINGS_BUTTON.c_str());
+    panel->Open();
+}
+
+void HUDPanelController::Escape() {
+    auto open = [](const vel::Ref<vel::GameObject>& o) { return o && o->activeInHierarchy(); };
+    if (SettingsPanel* panel = settingsPanel.get(); panel && panel->isOpen()) return panel->Close();
+    if (EndGameWindow* window = _endGameWindow.get(); window && window->gameObject().activeInHierarchy()) return;
+    if (open(_ratePopup)) {
+        if (auto* popup = _ratePopup->GetComponent<RatePopup>()) return popup->Nope();
+    }
+    if (open(shopWindow)) {
+        if (auto* shop = shopWindow->GetComponent<ShopWindowController>()) return shop->Close();
+    }
+    if (open(cheat)) {
+        // As the debug panel's own two minutes would end it: hidden, taps counted from zero.
+        IResetCheat.Dispose();
+        SetShown(cheat, false);
+        countCheat = 0;
+        return;
+    }
+    if (open(hint)) return CloseHintPanel();
+    OpenSettings();
 }
 
 // ---------------------------------------------------------------- the fade

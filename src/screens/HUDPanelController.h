@@ -23,6 +23,7 @@ class EndGameWindow;
 struct LevelDesign;
 struct LevelDesignData;
 class NoVideoNote;
+class SettingsPanel;
 class UIPopupReward;
 
 class HUDPanelController : public vel::UiPanel {
@@ -69,6 +70,8 @@ public:
     vel::Ref<vel::GameObject> shopWindow;
     /// "+50" by the coin counter after a paid video; optional.
     vel::Ref<UIPopupReward> rewardPopup;
+    /// The player's settings, opened by the gear in the top bar.
+    vel::Ref<SettingsPanel> settingsPanel;
 
     std::int32_t countCheat = 0;
     std::int32_t numberCheat = 5;
@@ -84,6 +87,11 @@ public:
     void GetReward();
     /// The coin counter's tap.
     void OpenShop();
+    /// The gear's tap (and Escape with nothing open).
+    void OpenSettings();
+    /// Escape: closes the topmost open panel or popup, or opens the settings when none is open.
+    /// The end-of-level window is answered only by its own buttons, so Escape leaves it alone.
+    void Escape();
     void ClickCheat();
     void EnterPassword();
     void SetCheatLevel();

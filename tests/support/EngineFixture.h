@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,26 @@ inline bool RunUntilReal(Engine& engine, const std::function<bool()>& done, doub
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() : engine_(std::make_unique<Engine>(Options())) {}
+    ~EngineTest() override {
+        engine_.reset();
+        std::error_code ec;
+        for (const auto& folder : restartFolders_) std::filesystem::remove_all(folder, ec);
+    }
     virtual EngineOptions Options() { return {}; }
+
+    /// Quits the game and starts it again, the way a player closes it and opens it later: the new
+    /// engine runs on a copy of the data folder as it is on disk now, with the same asset roots.
+    /// Settings and every other static start afresh.
+    void Restart() {
+        std::filesystem::path folder = engine_->dataDir();
+        folder += "-restart" + std::to_string(restartFolders_.size() + 1);
+        std::filesystem::copy(engine_->dataDir(), folder, std::filesystem::copy_options::recursive);
+        restartFolders_.push_back(folder);
+        EngineOptions options = engine_->options();
+        options.dataDir = folder;
+        engine_.reset();
+        engine_ = std::make_unique<Engine>(std::move(options));
+    }
 
     Engine& engine() { return *engine_; }
     /// Log lines of this test (any level) that contain `needle`.
@@ -48,6 +68,7 @@ protected:
 private:
     ScopedLogCapture log_;  // declared first: it outlives the engine and sees its last lines
     std::unique_ptr<Engine> engine_;
+    std::vector<std::filesystem::path> restartFolders_;
 };
 
 }  // namespace vel::test
