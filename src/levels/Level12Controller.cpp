@@ -32,6 +32,8 @@ const std::string kVideoButton = "Level7_Button";
 }  // namespace
 
 void Level12Controller::Start() {
+    // A retry mid-walk must not carry the old level's footsteps into the café.
+    LevelScript::StopAllSounds();
     boyAnim = ChosenBoy::Place(boyNgheoCharacterPrefab, boyGiauCharacterPrefab, boyParentIntro->transform(),
                                LevelScript::kFaceRight, Describe());
     if (boyAnim) boyAnim->sortingOrder = 5;

@@ -184,8 +184,14 @@ TEST_F(SettingsPanelTest, TheGearStopsTheLevelAndTheVolumesSetThereHoldAfterARes
 }
 
 TEST_F(SettingsPanelTest, MutingTheMusicSilencesItsVoiceAndMovingItsSliderBringsItBack) {
+    // A kept value beside music that sounds is left from elsewhere: the music is not muted.
+    vel::PlayerPrefs::SetFloat("VolumeMusic", 0.7f);
+    vel::PlayerPrefs::SetFloat(SettingsPanel::kMusicMutedKey, 0.4f);
     StartFromHome();
     Tap("TopBar/Settings");
+    EXPECT_FALSE(panel().musicMuted());
+    EXPECT_NEAR(Slider("MusicSlider").value(), 0.7f, 1e-6);
+    EXPECT_FALSE(vel::PlayerPrefs::HasKey(SettingsPanel::kMusicMutedKey));
     DragSlider("MusicSlider", 0.5f);
     const float half = Slider("MusicSlider").value();
     ASSERT_NEAR(MusicVoice().volume, BackgroundMusic::kVolume * half, 1e-5);

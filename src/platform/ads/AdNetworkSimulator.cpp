@@ -490,7 +490,8 @@ void AdNetworkSimulator::DrawText(RenderContext& context, const std::string& tex
             TextStyle style;
             style.pixelSize = size;
             style.color = color;
-            auto image = context.text().Render(text, style);
+            // The whole laid-out box, so the text centres as laid out; this map keeps the texture.
+            auto image = std::make_shared<const TextImage>(context.text().Rasterize(text, style));
             if (image && !image->Empty()) {
                 PixelBuffer pixels(image->width, image->height);
                 std::memcpy(pixels.data(), image->pixels.data(), image->pixels.size());

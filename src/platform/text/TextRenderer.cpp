@@ -63,8 +63,8 @@ TextImage TextRenderer::Rasterize(const TextLayout& layout, const TextStyle& sty
             if (surface) Composite(coverage, layout.width, layout.height, *surface, run.x, line.baseline - run.face->Ascent());
         }
     }
-    image.width = layout.width;
-    image.height = layout.height;
+    image.width = image.boxWidth = layout.width;
+    image.height = image.boxHeight = layout.height;
     image.pixels.resize(coverage.size() * 4);
     const std::uint8_t r = Channel(style.color.r), g = Channel(style.color.g), b = Channel(style.color.b);
     const unsigned a = Channel(style.color.a);
@@ -78,9 +78,34 @@ TextImage TextRenderer::Rasterize(const TextLayout& layout, const TextStyle& sty
     return image;
 }
 
+TextImage TextRenderer::CropToInk(const TextImage& image) {
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.Alpha(x, y) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    TextImage ink;
+    ink.boxWidth = image.boxWidth;
+    ink.boxHeight = image.boxHeight;
+    if (x1 < 0) return ink;
+    ink.width = x1 - x0 + 1;
+    ink.height = y1 - y0 + 1;
+    ink.left = image.left + x0;
+    ink.top = image.top + y0;
+    ink.pixels.resize(static_cast<std::size_t>(ink.width) * ink.height * 4);
+    const std::size_t row = static_cast<std::size_t>(ink.width) * 4;
+    for (int y = 0; y < ink.height; ++y)
+        std::copy_n(&image.pixels[(static_cast<std::size_t>(y0 + y) * image.width + x0) * 4], row, &ink.pixels[y * row]);
+    return ink;
+}
+
 std::shared_ptr<const TextImage> TextRenderer::Render(std::string_view text, const TextStyle& style) {
     if (auto cached = cache_.Find(text, style)) return cached;
-    auto image = std::make_shared<const TextImage>(Rasterize(text, style));
+    auto image = std::make_shared<const TextImage>(CropToInk(Rasterize(text, style)));
     cache_.Store(text, style, image);
     return image;
 }

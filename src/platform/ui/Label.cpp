@@ -64,7 +64,7 @@ void Label::Draw(RenderContext& context, const UiLayout& layout, float groupAlph
     Vector2 box{layout.rect.width * scale, layout.rect.height * scale};
     if (box.x < 1 || box.y < 1) return;
     Texture texture = texture_.Get(context, text, Style(scale, box), Describe());
-    if (texture) context.device().DrawQuad(QuadFor(context, layout, texture, DrawColor(groupAlpha)));
+    if (texture) context.device().DrawQuad(texture_.InkQuad(QuadFor(context, layout, texture, DrawColor(groupAlpha))));
 }
 
 void Label::OnDestroy() { texture_.Release(engine()); }

@@ -97,7 +97,7 @@ void LogViewer::Draw(RenderContext& context) {
         q.center = {topLeft.x + pad * scale + q.size.x / 2,
                     topLeft.y + (pad + lineHeight * static_cast<float>(i)) * scale + q.size.y / 2};
         q.tint = LevelColor(lines[i].level);
-        context.device().DrawQuad(q);
+        context.device().DrawQuad(slot->InkQuad(q));
     }
     for (auto& [key, texture] : lineTextures_) texture->Release(engine());  // lines scrolled away
     lineTextures_ = std::move(used);

@@ -1,5 +1,6 @@
 #include "platform/ui/UiTextTexture.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -21,6 +22,13 @@ Texture UiTextTexture::Get(RenderContext& context, std::string_view text, const 
     try {
         auto image = context.text().Render(text, style);
         ++renders_;
+        placement_ = {};
+        placement_.width = image->width;
+        placement_.height = image->height;
+        placement_.left = image->left;
+        placement_.top = image->top;
+        placement_.boxWidth = image->boxWidth;
+        placement_.boxHeight = image->boxHeight;
         if (image->Empty()) return texture_;
         PixelBuffer pixels(image->width, image->height);
         std::memcpy(pixels.data(), image->pixels.data(), image->pixels.size());
@@ -29,6 +37,23 @@ Texture UiTextTexture::Get(RenderContext& context, std::string_view text, const 
         Log::Errorf("{}: cannot draw the text: {}", owner, e.what());
     }
     return texture_;
+}
+
+QuadDraw UiTextTexture::InkQuad(const QuadDraw& box) const { return InkQuad(box, placement_); }
+
+QuadDraw UiTextTexture::InkQuad(const QuadDraw& box, const TextImage& image) {
+    if (image.boxWidth <= 0 || image.boxHeight <= 0) return box;
+    QuadDraw ink = box;
+    // Box pixels to drawn pixels, with the mirror of a flip or a negative size.
+    float sx = box.size.x / static_cast<float>(image.boxWidth), sy = box.size.y / static_cast<float>(image.boxHeight);
+    float mx = box.flipX ? -sx : sx, my = box.flipY ? -sy : sy;
+    float ox = (image.left + image.width * 0.5f - image.boxWidth * 0.5f) * mx;
+    float oy = (image.top + image.height * 0.5f - image.boxHeight * 0.5f) * my;
+    // Counter-clockwise as seen on a y-down screen.
+    float a = box.rotation * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    ink.center = {box.center.x + ox * c + oy * s, box.center.y - ox * s + oy * c};
+    ink.size = {static_cast<float>(image.width) * sx, static_cast<float>(image.height) * sy};
+    return ink;
 }
 
 void UiTextTexture::Release(Engine& engine) {

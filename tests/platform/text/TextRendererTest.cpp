@@ -60,6 +60,57 @@ TEST_F(TextRendererTest, CjkLanguagesDrawTheSameCharactersWithTheirOwnGlyphs) {
         for (std::size_t b = a + 1; b < images.size(); ++b) EXPECT_NE(images[a], images[b]) << a << " vs " << b;
 }
 
+TEST_F(TextRendererTest, RenderedTextIsCroppedToItsInkWhereTheBoxPutIt) {
+    struct Case {
+        const char* text;
+        TextLanguage language;
+        TextAlign align;
+        TextVerticalAlign vertical;
+    };
+    const Case cases[] = {
+        {"Level 1", TextLanguage::English, TextAlign::Left, TextVerticalAlign::Top},
+        {"Tap to start, gently", TextLanguage::English, TextAlign::Center, TextVerticalAlign::Middle},
+        {"タップしてスタート", TextLanguage::Japanese, TextAlign::Right, TextVerticalAlign::Bottom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle style;
+        style.language = c.language;
+        style.pixelSize = 32;
+        style.boxWidth = 420;
+        style.boxHeight = 120;
+        style.align = c.align;
+        style.verticalAlign = c.vertical;
+        TextImage whole = renderer.Rasterize(c.text, style);
+        auto ink = renderer.Render(c.text, style);
+        ASSERT_FALSE(ink->Empty());
+        EXPECT_EQ(ink->boxWidth, 420);
+        EXPECT_EQ(ink->boxHeight, 120);
+        EXPECT_LT(ink->width * ink->height * 2, whole.width * whole.height) << "far less to blend";
+        // Every pixel of the whole box is the crop's at its offset, or blank outside it.
+        int mismatched = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                int cx = x - ink->left, cy = y - ink->top;
+                bool inside = cx >= 0 && cy >= 0 && cx < ink->width && cy < ink->height;
+                mismatched += whole.Alpha(x, y) != (inside ? ink->Alpha(cx, cy) : 0);
+            }
+        EXPECT_EQ(mismatched, 0);
+        // Tight: each edge of the crop has ink on it.
+        test::InkBox box = test::FindInk(*ink, 1);
+        EXPECT_EQ(box.minX, 0);
+        EXPECT_EQ(box.minY, 0);
+        EXPECT_EQ(box.maxX, ink->width - 1);
+        EXPECT_EQ(box.maxY, ink->height - 1);
+    }
+    TextStyle style;
+    style.boxWidth = 100;
+    style.boxHeight = 40;
+    auto blank = renderer.Render("   ", style);
+    EXPECT_TRUE(blank->Empty());
+    EXPECT_EQ(blank->boxWidth, 100) << "nothing to draw, but the box is known";
+}
+
 TEST_F(TextRendererTest, CacheHandsBackTheSameImageUntilSomethingChanges) {
     TextStyle style;
     style.pixelSize = 24;
