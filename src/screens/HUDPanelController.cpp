@@ -181,7 +181,6 @@ void HUDPanelController::BuildLanguageButtons() {
     vel::GameObject* parent = buttonParent.get();
     if (!game || !parent) return;
     if (parent->transform().childCount() > static_cast<int>(game->systemLanguages.size())) return;
-    const int columns = std::max(1, languageColumns);
     int index = parent->transform().childCount();
     for (const Language& language : game->systemLanguages) {
         vel::GameObject* made = vel::Instantiate(buttonLanguage, &parent->transform());
@@ -190,13 +189,7 @@ void HUDPanelController::BuildLanguageButtons() {
                              Describe(), buttonLanguage.path);
             return;
         }
-        made->set_name(std::string(SystemLanguageName(language.systemLanguage)));
-        if (auto* rect = made->GetComponent<vel::UiRect>()) {
-            rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
-            rect->anchoredPosition = {static_cast<float>(index % columns) * languageCell.x,
-                                      -static_cast<float>(index / columns) * languageCell.y};
-        }
-        ++index;
+        UIButtonLanguage::PlaceInGrid(*made, language.systemLanguage, index++, languageColumns, languageCell);
         made->SetActive(true);
         if (auto* button = made->GetComponent<UIButtonLanguage>()) button->Init(language.name, language.systemLanguage);
     }

@@ -201,18 +201,11 @@ void SettingsPanel::BuildLanguageButtons() {
                          !parent ? "field 'languageParent'" : !prototype ? "field 'languageButton'" : "the game manager");
         return;
     }
-    const int columns = std::max(1, languageColumns);
     int index = 0;
     for (const Language& language : game->systemLanguages) {
         vel::GameObject* made = vel::Instantiate(*prototype, &parent->transform());
         if (!made) return;
-        made->set_name(std::string(SystemLanguageName(language.systemLanguage)));
-        if (auto* rect = made->GetComponent<vel::UiRect>()) {
-            rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
-            rect->anchoredPosition = {static_cast<float>(index % columns) * languageCell.x,
-                                      -static_cast<float>(index / columns) * languageCell.y};
-        }
-        ++index;
+        UIButtonLanguage::PlaceInGrid(*made, language.systemLanguage, index++, languageColumns, languageCell);
         auto* button = made->GetComponent<UIButtonLanguage>();
         auto* click = made->GetComponent<vel::Button>();
         if (!button || !click) {

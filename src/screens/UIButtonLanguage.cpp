@@ -1,5 +1,7 @@
 #include "screens/UIButtonLanguage.h"
 
+#include <algorithm>
+
 #include "analytics/BaseTracking.h"
 #include "frame/GameManager.h"
 #include "frame/TypeScene.h"
@@ -7,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Methods.h"
 #include "platform/core/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/UiRect.h"
 #include "platform/text/TextLanguage.h"
 #include "screens/Locale.h"
 #include "screens/Localization.h"
@@ -69,3 +73,14 @@ void UIButtonLanguage::Fields(vel::FieldVisitor& f) {
 }
 
 void UIButtonLanguage::Methods(vel::MethodVisitor& m) { m("Click", [this] { Click(); }); }
+
+void UIButtonLanguage::PlaceInGrid(vel::GameObject& button, SystemLanguage language, int index, int columns,
+                                   vel::Vector2 cell) {
+    const int perRow = std::max(1, columns);
+    button.set_name(std::string(SystemLanguageName(language)));
+    if (auto* rect = button.GetComponent<vel::UiRect>()) {
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 1};
+        rect->anchoredPosition = {static_cast<float>(index % perRow) * cell.x,
+                                  -static_cast<float>(index / perRow) * cell.y};
+    }
+}

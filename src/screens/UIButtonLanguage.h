@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -26,6 +27,10 @@ public:
 
     /// Called by the HUD when it builds the list: the display name and the device language.
     void Init(const std::string& nameLanguage, SystemLanguage language);
+    /// Names a freshly made button after its language and puts it in cell `index` of a grid that
+    /// fills `columns` cells a row from the top left. Shared by every language list.
+    static void PlaceInGrid(vel::GameObject& button, SystemLanguage language, int index, int columns,
+                            vel::Vector2 cell);
     /// Bound to the button: sound, report, then the culture, the stored choice and "Home".
     /// The current language changes nothing in the localization but is stored and reloads too.
     void Click();
